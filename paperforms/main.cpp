@@ -1,0 +1,2 @@
+// Entry of the paper forms tool Formalto.exe.
+int main() { return 0; }

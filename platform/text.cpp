@@ -1,0 +1,41 @@
+// Conversions between UTF-8 sources, the ANSI code pages of the A functions and UTF-16.
+#include "platform/text.h"
+
+namespace platform {
+
+std::wstring widen(std::string_view text, UINT codePage) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    const int length = ::MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+    std::wstring result(static_cast<size_t>(length > 0 ? length : 0), L'\0');
+    if (length > 0) {
+        ::MultiByteToWideChar(codePage, 0, text.data(), size, result.data(), length);
+    }
+    return result;
+}
+
+std::string narrow(std::wstring_view text, UINT codePage) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    const int length = ::WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0) {
+        ::WideCharToMultiByte(codePage, 0, text.data(), size, result.data(), length, nullptr, nullptr);
+    }
+    return result;
+}
+
+std::string ansi(std::string_view utf8) {
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return narrow(widen(utf8, CP_UTF8), kJapaneseCodePage);
+        }
+    }
+    return std::string(utf8);
+}
+
+} // namespace platform

@@ -1,0 +1,11 @@
+#!/bin/sh
+# Installs what is missing, configures and builds everything into ./build, and makes the build tree's
+# Wine prefix and private printers ready. The two README commands start with this.
+set -e
+cd "$(dirname "$0")/.."
+scripts/install-packages.sh
+cmake --preset mingw >build-configure.log 2>&1 || { cat build-configure.log; exit 1; }
+rm -f build-configure.log
+cmake --build --preset mingw
+scripts/cups.sh build start
+scripts/wine-prefix.sh build

@@ -1,0 +1,139 @@
+#!/bin/sh
+# The private CUPS of a build tree: cups.sh BUILD_DIR start|stop|status
+# cupsd runs in its own mount namespace with a private /etc/cups (cups-pdf reads its configuration
+# from that fixed path), listens only on a unix socket in the build tree, and writes the PDFs of its
+# printers into BUILD_DIR/cups/out/<printer>. The machine's own CUPS set-up is never touched.
+set -e
+build=$(cd "$1" && pwd)
+action=$2
+root="$build/cups"
+etc="$root/etc"
+socket="$root/cups.sock"
+pidfile="$root/cupsd.pid"
+export CUPS_SERVER="$socket"
+
+# The printers: name and PPD. Tnd-Margins has a PPD whose printable area is inset (non-zero
+# PHYSICALOFFSETX/Y); the others print to the sheet's edge.
+printers="Tnd-PDF-A Tnd-PDF-B Tnd-PDF-C Tnd-Margins"
+
+running() {
+    [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null
+}
+
+scheduler_up() {
+    lpstat -r 2>/dev/null | grep -q 'is running'
+}
+
+write_config() {
+    mkdir -p "$etc/ppd" "$etc/ssl" "$root/spool/tmp" "$root/cache" "$root/state" "$root/log" "$root/out"
+    chmod 1777 "$root/spool/tmp" "$root/out"
+    cat >"$etc/cupsd.conf" <<CONF
+Listen $socket
+LogLevel warn
+MaxLogSize 0
+WebInterface No
+Browsing Off
+BrowseLocalProtocols none
+DefaultAuthType None
+JobRetryInterval 1
+PreserveJobHistory No
+PreserveJobFiles No
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Location /admin>
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
+CONF
+    cat >"$etc/cups-files.conf" <<CONF
+ServerRoot $etc
+RequestRoot $root/spool
+TempDir $root/spool/tmp
+CacheDir $root/cache
+StateDir $root/state
+AccessLog $root/log/access_log
+ErrorLog $root/log/error_log
+PageLog $root/log/page_log
+FileDevice Yes
+Sandboxing Relaxed
+SystemGroup root
+CONF
+    cat >"$etc/cups-pdf.conf" <<CONF
+Out $root/out/default
+Label 0
+Grp root
+DecodeHexStrings 1
+CONF
+    for printer in $printers; do
+        mkdir -p "$root/out/$printer"
+        chmod 1777 "$root/out/$printer"
+        cat >"$etc/cups-pdf-$printer.conf" <<CONF
+Out $root/out/$printer
+Label 0
+Grp root
+DecodeHexStrings 1
+CONF
+    done
+    # A4 sheet with a printable area inset by 1/2 inch left and right, 3/4 inch top and bottom.
+    sed -e 's/^\*HWMargins:.*/*HWMargins: 36 54 36 54/' \
+        -e 's|^\*ImageableArea A4/A4:.*|*ImageableArea A4/A4: "36 54 559 788"|' \
+        /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >"$root/margins.ppd"
+}
+
+start() {
+    if running && scheduler_up; then
+        return 0
+    fi
+    stop
+    write_config
+    rm -f "$socket"
+    # The bind mount lives only in cupsd's namespace; the machine's /etc/cups stays as it is.
+    unshare -m --propagation private sh -c "mount --bind '$etc' /etc/cups && exec /usr/sbin/cupsd -f -c '$etc/cupsd.conf' -s '$etc/cups-files.conf'" \
+        >"$root/log/cupsd.out" 2>&1 </dev/null &
+    echo $! >"$pidfile"
+    i=0
+    until scheduler_up; do
+        i=$((i + 1))
+        if [ $i -gt 100 ]; then
+            echo "the private cupsd did not start; see $root/log" >&2
+            cat "$root/log/cupsd.out" "$root/log/error_log" 2>/dev/null | tail -20 >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    for printer in $printers; do
+        ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+        [ "$printer" = Tnd-Margins ] && ppd="$root/margins.ppd"
+        lpadmin -p "$printer" -E -v "cups-pdf:/$printer" -P "$ppd" -o printer-error-policy=abort-job >/dev/null 2>&1
+    done
+    lpadmin -d Tnd-PDF-A >/dev/null 2>&1
+}
+
+stop() {
+    if [ -f "$pidfile" ]; then
+        pid=$(cat "$pidfile")
+        kill "$pid" 2>/dev/null || true
+        i=0
+        while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do
+            sleep 0.1
+            i=$((i + 1))
+        done
+        kill -9 "$pid" 2>/dev/null || true
+        rm -f "$pidfile"
+    fi
+}
+
+case "$action" in
+start) start ;;
+stop) stop ;;
+status) running && scheduler_up && lpstat -p ;;
+*) echo "usage: cups.sh BUILD_DIR start|stop|status" >&2; exit 2 ;;
+esac

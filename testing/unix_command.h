@@ -1,0 +1,41 @@
+// Reaching the Linux side from a Windows test under Wine: path conversion and running Unix programs
+// (Wine starts an ELF program given to CreateProcess), such as pdftotext on a printed PDF.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// "Z:\tmp\x" <-> "/tmp/x"; other drives through Wine's own mapping.
+[[nodiscard]] std::string unixPath(const std::string& windowsPath);
+[[nodiscard]] std::string windowsPath(const std::string& unixPath);
+
+// Runs `/bin/sh -c COMMAND` with standard output and error into a file; the exit code, or -1
+// when it could not start or did not end within the time limit (then it is killed).
+int runUnix(const std::string& command, std::string* output = nullptr,
+            std::chrono::milliseconds limit = std::chrono::seconds(60));
+
+// Shell quoting of one word.
+[[nodiscard]] std::string shellQuote(const std::string& word);
+
+// The build tree (TND_BUILD_DIR, set by scripts/wine-run) as a Windows path.
+[[nodiscard]] std::string buildTree();
+
+// The PDF files of a folder (full Windows paths).
+[[nodiscard]] std::set<std::string> pdfFiles(const std::string& folder);
+
+// Waits until a PDF that is not in `known` appears in the folder and stops growing.
+[[nodiscard]] std::optional<std::string> waitForNewPdf(const std::string& folder, const std::set<std::string>& known,
+                                                       std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+// The text pdftotext finds in the PDF (empty when it fails).
+[[nodiscard]] std::string pdfText(const std::string& pdfWindowsPath);
+
+// The output folder of one private CUPS printer.
+[[nodiscard]] std::string cupsOutputFolder(const std::string& printer);
+
+} // namespace testing_support
