@@ -32,5 +32,5 @@ fi
 
 # One persistent server for the whole run; the warm-up starts the prefix's services with their
 # standard streams on a file, so that no later pipe (CTest's) is held open by them.
-"$WINESERVER" -p
+"$WINESERVER" -p 2>/dev/null || true  # already up: keep it
 "$WINE" cmd /c exit >>"$log" 2>&1 </dev/null || "$WINE" cmd /c exit >>"$log" 2>&1 </dev/null || true
