@@ -6,10 +6,10 @@
 namespace engine {
 
 inline constexpr char kNoDocumentName[] = "None name";
-inline constexpr size_t kDocumentNameLimit = 259;  // "Document" "Name"
-inline constexpr size_t kPaperSizeNameRead = 63;   // "Document" "PaperSizeName" as read
-inline constexpr size_t kFormNameLimit = 31;       // what fits dmFormName with its terminating zero
-inline constexpr size_t kPageFileLimit = 259;      // "EMF" "File%d"
+inline constexpr size_t kDocumentNameLimit = 259; // "Document" "Name"
+inline constexpr size_t kPaperSizeNameRead = 63;  // "Document" "PaperSizeName" as read
+inline constexpr size_t kFormNameLimit = 31;      // what fits dmFormName with its terminating zero
+inline constexpr size_t kPageFileLimit = 259;     // "EMF" "File%d"
 
 // What the main flow reads ("Name", "PaperSize" with default 0, "Count").
 struct JobHeader {

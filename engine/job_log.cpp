@@ -3,6 +3,8 @@
 
 namespace engine {
 
-bool writeJobLog(EngineContext&, const std::string&, const std::string&, int, LogStatus) { return true; }
+bool writeJobLog(EngineContext&, const std::string&, const std::string&, int, LogStatus) {
+    return true;
+}
 
 } // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 enum class LogStatus { Ok = 0, Ng = 1 };
 
 // Appends one line; false when nothing could be written (no caller uses the result).
-bool writeJobLog(EngineContext& context, const std::string& document, const std::string& printer, int pageCount,
-                 LogStatus status);
+bool writeJobLog(EngineContext& context, const std::string& document, const std::string& printer,
+                 int pageCount, LogStatus status);
 
 } // namespace engine

@@ -3,6 +3,8 @@
 
 namespace engine {
 
-int runEngine(EngineContext&) { return 0; }
+int runEngine(EngineContext&) {
+    return 0;
+}
 
 } // namespace engine

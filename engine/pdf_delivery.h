@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void DeliverPdf(EngineContext& context, const std::string& documentName, int pageCount, const std::string& jobFile,
-                const std::string& settingsFile);
+void DeliverPdf(EngineContext& context, const std::string& documentName, int pageCount,
+                const std::string& jobFile, const std::string& settingsFile);
 
 } // namespace engine

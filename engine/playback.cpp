@@ -1,14 +1,10 @@
-// Multi-printer playback: the target printers of the settings file and the pages played on each.
+// Multi-printer playback: the pages of one job played on each target printer in slot order.
 #include "engine/playback.h"
 
 namespace engine {
 
-TargetPrinters LoadTargetPrinters(EngineContext&, const std::string&) { return {}; }
-
-void PlayOnPrinter(EngineContext&, const std::string&, int, int, int, const DOCINFOA&, int, const std::string&,
-                   const std::string&) {}
-
-int CountTargetPrinters(EngineContext&) { return 1; }
+void PlayOnPrinter(EngineContext&, const std::string&, int, int, int, const DOCINFOA&, int,
+                   const std::string&, const std::string&) {}
 
 void playOnTargets(EngineContext&, const TargetPrinters&, int, const DOCINFOA&, int, const std::string&,
                    const std::string&) {}

@@ -14,8 +14,9 @@ int messageBox(UserInterface& ui, HWND owner, std::string_view text, std::string
 
 std::string systemErrorText(System& system, DWORD error, DWORD languageId) {
     std::array<char, 1024> buffer{};
-    const DWORD length = system.FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                               error, languageId, buffer.data(), DWORD(buffer.size()), nullptr);
+    const DWORD length =
+        system.FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                              languageId, buffer.data(), DWORD(buffer.size()), nullptr);
     return std::string(buffer.data(), length < buffer.size() ? length : 0);
 }
 

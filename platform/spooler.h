@@ -21,10 +21,10 @@ public:
                                     const DEVMODEA* devMode) = 0;
     virtual BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) = 0;
     virtual BOOL SetPrinterA(HANDLE printer, DWORD level, LPBYTE buffer, DWORD command) = 0;
-    virtual BOOL EnumPrintersA(DWORD flags, LPSTR name, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
-                               LPDWORD returned) = 0;
-    virtual BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD jobCount, DWORD level, LPBYTE buffer, DWORD size,
-                           LPDWORD needed, LPDWORD returned) = 0;
+    virtual BOOL EnumPrintersA(DWORD flags, LPSTR name, DWORD level, LPBYTE buffer, DWORD size,
+                               LPDWORD needed, LPDWORD returned) = 0;
+    virtual BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD jobCount, DWORD level, LPBYTE buffer,
+                           DWORD size, LPDWORD needed, LPDWORD returned) = 0;
     virtual BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD command) = 0;
     virtual BOOL AddFormA(HANDLE printer, DWORD level, LPBYTE form) = 0;
     virtual BOOL GetDefaultPrinterA(LPSTR buffer, LPDWORD size) = 0;

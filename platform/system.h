@@ -20,7 +20,8 @@ public:
     virtual DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) = 0;
     virtual BOOL ReleaseMutex(HANDLE mutex) = 0;
     virtual BOOL CloseHandle(HANDLE handle) = 0;
-    virtual BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+    virtual BOOL CreateProcessA(LPCSTR application, LPSTR commandLine,
+                                LPSECURITY_ATTRIBUTES processAttributes,
                                 LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD flags,
                                 LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
                                 LPPROCESS_INFORMATION processInformation) = 0;

@@ -19,8 +19,8 @@ public:
     virtual int MessageBoxExW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type, WORD language) = 0;
     // Calls the run-time bound MessageBoxTimeoutA (the caller has found it with LoadLibrary and
     // GetProcAddress through the system seam).
-    virtual int MessageBoxTimeoutA(MessageBoxTimeoutAFunction function, HWND owner, LPCSTR text, LPCSTR caption,
-                                   UINT type, WORD language, DWORD milliseconds) = 0;
+    virtual int MessageBoxTimeoutA(MessageBoxTimeoutAFunction function, HWND owner, LPCSTR text,
+                                   LPCSTR caption, UINT type, WORD language, DWORD milliseconds) = 0;
 
     virtual HWND FindWindowA(LPCSTR className, LPCSTR windowName) = 0;
     virtual BOOL ShowWindow(HWND window, int command) = 0;

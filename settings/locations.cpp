@@ -22,12 +22,12 @@ void showSettingsPathFailure(const LookupContext& context) {
                              MB_ICONERROR, platform::kJapaneseButtons);
         break;
     case Program::Window:
-        platform::messageBox(context.ui, nullptr,
-                             platform::pick({"Application data path を取得できません。",
-                                             "Can not get Application data path"},
-                                            context.language),
-                             windowMessageCaption(context.language),
-                             MB_ICONINFORMATION | MB_TASKMODAL | MB_TOPMOST, platform::kEnglishButtons);
+        platform::messageBox(
+            context.ui, nullptr,
+            platform::pick({"Application data path を取得できません。", "Can not get Application data path"},
+                           context.language),
+            windowMessageCaption(context.language), MB_ICONINFORMATION | MB_TASKMODAL | MB_TOPMOST,
+            platform::kEnglishButtons);
         break;
     case Program::GroupDialog:
         platform::messageBox(context.ui, nullptr, "Can not ger Application data path.",
@@ -93,14 +93,15 @@ std::string savedPropertiesFileName(int slotIndex) {
 
 std::string installationDirectory(const char* key) {
     platform::ScopedRegKey handle;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ | KEY_WOW64_64KEY, handle.receive()) != ERROR_SUCCESS) {
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ | KEY_WOW64_64KEY, handle.receive()) !=
+        ERROR_SUCCESS) {
         return {};
     }
     std::array<char, kInstallationDirectoryBytes + 1> buffer{};
     DWORD size = kInstallationDirectoryBytes;
     DWORD type = 0;
-    if (::RegQueryValueExA(handle.get(), kInstallationValue, nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()),
-                           &size) != ERROR_SUCCESS) {
+    if (::RegQueryValueExA(handle.get(), kInstallationValue, nullptr, &type,
+                           reinterpret_cast<LPBYTE>(buffer.data()), &size) != ERROR_SUCCESS) {
         return {};
     }
     // A value stored without its terminating zero still ends inside the buffer.

@@ -36,7 +36,8 @@ struct LookupContext {
 [[nodiscard]] std::optional<std::string> applicationDataPath(const LookupContext& context);
 
 // The settings folder's file of that name (Place.ini, _Prop3), through the application-data lookup.
-[[nodiscard]] std::optional<std::string> settingsFolderFile(const LookupContext& context, const std::string& name);
+[[nodiscard]] std::optional<std::string> settingsFolderFile(const LookupContext& context,
+                                                            const std::string& name);
 
 // The saved properties file name of a slot index 0 ... 9 ("_Prop3").
 [[nodiscard]] std::string savedPropertiesFileName(int slotIndex);

@@ -11,11 +11,11 @@ int readInt(const std::string& file, const char* section, const char* key, int d
     return static_cast<int>(::GetPrivateProfileIntA(section, key, defaultValue, file.c_str()));
 }
 
-std::string readString(const std::string& file, const char* section, const char* key, const char* defaultValue,
-                       size_t limit) {
+std::string readString(const std::string& file, const char* section, const char* key,
+                       const char* defaultValue, size_t limit) {
     std::vector<char> buffer(limit + 1, '\0');
-    const DWORD length =
-        ::GetPrivateProfileStringA(section, key, defaultValue, buffer.data(), DWORD(buffer.size()), file.c_str());
+    const DWORD length = ::GetPrivateProfileStringA(section, key, defaultValue, buffer.data(),
+                                                    DWORD(buffer.size()), file.c_str());
     return std::string(buffer.data(), length <= limit ? length : limit);
 }
 

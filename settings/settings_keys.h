@@ -7,20 +7,20 @@
 namespace settings {
 
 // Files and folders.
-inline constexpr char kFolderName[] = "Tandora";             // in the roaming application-data folder
+inline constexpr char kFolderName[] = "Tandora"; // in the roaming application-data folder
 inline constexpr char kSettingsFileName[] = "Tandi.ini";
 inline constexpr char kPlacementFileName[] = "Place.ini";
-inline constexpr char kSavedPropertiesFormat[] = "_Prop%d";  // %d = slot number - 1
-inline constexpr char kLogFolderName[] = "Log";              // in the all-users folder's Tandora folder
-inline constexpr char kSpoolFolderName[] = "Output";         // in the installation directory
+inline constexpr char kSavedPropertiesFormat[] = "_Prop%d"; // %d = slot number - 1
+inline constexpr char kLogFolderName[] = "Log";             // in the all-users folder's Tandora folder
+inline constexpr char kSpoolFolderName[] = "Output";        // in the installation directory
 
 // Installation directory: HKLM, 64-bit view.
 inline constexpr char kInstallationKey[] = "Software\\Ombrix\\Tandora";
 inline constexpr char kInstallationValue[] = "Installation Directory";
 
 // Limits of the shared files' values (characters, without the terminating zero).
-inline constexpr size_t kPathLimit = 259;           // a 260-byte path buffer
-inline constexpr size_t kPrinterNameLimit = 127;    // a 128-byte printer name buffer
+inline constexpr size_t kPathLimit = 259;        // a 260-byte path buffer
+inline constexpr size_t kPrinterNameLimit = 127; // a 128-byte printer name buffer
 inline constexpr size_t kInstallationDirectoryBytes = 256;
 inline constexpr int kSlotCount = 10;
 

@@ -6,7 +6,9 @@
 namespace testing_support {
 
 namespace {
-std::string orEmpty(LPCSTR text) { return text != nullptr ? std::string(text) : std::string(); }
+std::string orEmpty(LPCSTR text) {
+    return text != nullptr ? std::string(text) : std::string();
+}
 } // namespace
 
 int RecordingUserInterface::answer() {
@@ -19,17 +21,19 @@ int RecordingUserInterface::answer() {
 }
 
 int RecordingUserInterface::MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WORD language) {
-    boxes.push_back({RecordedMessageBox::Kind::MessageBoxExA, owner, orEmpty(text), orEmpty(caption), type,
-                     language, 0});
+    boxes.push_back(
+        {RecordedMessageBox::Kind::MessageBoxExA, owner, orEmpty(text), orEmpty(caption), type, language, 0});
     return answer();
 }
 
 int RecordingUserInterface::MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    boxes.push_back({RecordedMessageBox::Kind::MessageBoxA, owner, orEmpty(text), orEmpty(caption), type, 0, 0});
+    boxes.push_back(
+        {RecordedMessageBox::Kind::MessageBoxA, owner, orEmpty(text), orEmpty(caption), type, 0, 0});
     return answer();
 }
 
-int RecordingUserInterface::MessageBoxExW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type, WORD language) {
+int RecordingUserInterface::MessageBoxExW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type,
+                                          WORD language) {
     boxes.push_back({RecordedMessageBox::Kind::MessageBoxExW, owner,
                      platform::narrow(text != nullptr ? text : L"", CP_UTF8),
                      platform::narrow(caption != nullptr ? caption : L"", CP_UTF8), type, language, 0});
@@ -38,8 +42,8 @@ int RecordingUserInterface::MessageBoxExW(HWND owner, LPCWSTR text, LPCWSTR capt
 
 int RecordingUserInterface::MessageBoxTimeoutA(platform::MessageBoxTimeoutAFunction, HWND owner, LPCSTR text,
                                                LPCSTR caption, UINT type, WORD language, DWORD milliseconds) {
-    boxes.push_back({RecordedMessageBox::Kind::MessageBoxTimeoutA, owner, orEmpty(text), orEmpty(caption), type,
-                     language, milliseconds});
+    boxes.push_back({RecordedMessageBox::Kind::MessageBoxTimeoutA, owner, orEmpty(text), orEmpty(caption),
+                     type, language, milliseconds});
     return answer();
 }
 

@@ -41,8 +41,8 @@ public:
     int MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WORD language) override;
     int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override;
     int MessageBoxExW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type, WORD language) override;
-    int MessageBoxTimeoutA(platform::MessageBoxTimeoutAFunction function, HWND owner, LPCSTR text, LPCSTR caption,
-                           UINT type, WORD language, DWORD milliseconds) override;
+    int MessageBoxTimeoutA(platform::MessageBoxTimeoutAFunction function, HWND owner, LPCSTR text,
+                           LPCSTR caption, UINT type, WORD language, DWORD milliseconds) override;
     HWND FindWindowA(LPCSTR className, LPCSTR windowName) override;
     BOOL ShowWindow(HWND window, int command) override;
     BOOL BringWindowToTop(HWND window) override;

@@ -12,10 +12,20 @@ SettingsFolderFixture::SettingsFolderFixture() {
     shell.folders[CSIDL_COMMON_APPDATA] = commonAppData();
 }
 
-std::string SettingsFolderFixture::appData() const { return root / "AppData\\Roaming"; }
-std::string SettingsFolderFixture::commonAppData() const { return root / "ProgramData"; }
-std::string SettingsFolderFixture::settingsFolder() const { return appData() + "\\Tandora"; }
-std::string SettingsFolderFixture::settingsFile() const { return settingsFolder() + "\\Tandi.ini"; }
-std::string SettingsFolderFixture::placementFile() const { return settingsFolder() + "\\Place.ini"; }
+std::string SettingsFolderFixture::appData() const {
+    return root / "AppData\\Roaming";
+}
+std::string SettingsFolderFixture::commonAppData() const {
+    return root / "ProgramData";
+}
+std::string SettingsFolderFixture::settingsFolder() const {
+    return appData() + "\\Tandora";
+}
+std::string SettingsFolderFixture::settingsFile() const {
+    return settingsFolder() + "\\Tandi.ini";
+}
+std::string SettingsFolderFixture::placementFile() const {
+    return settingsFolder() + "\\Place.ini";
+}
 
 } // namespace testing_support

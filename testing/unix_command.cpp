@@ -13,7 +13,8 @@
 namespace testing_support {
 
 std::string unixPath(const std::string& windowsPath) {
-    if (windowsPath.size() >= 2 && (windowsPath[0] == 'Z' || windowsPath[0] == 'z') && windowsPath[1] == ':') {
+    if (windowsPath.size() >= 2 && (windowsPath[0] == 'Z' || windowsPath[0] == 'z') &&
+        windowsPath[1] == ':') {
         std::string result = windowsPath.substr(2);
         for (char& c : result) {
             if (c == '\\') {
@@ -23,8 +24,8 @@ std::string unixPath(const std::string& windowsPath) {
         return result;
     }
     using UnixName = char*(CDECL*)(LPCWSTR);
-    const auto convert = reinterpret_cast<UnixName>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    const auto convert = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
     if (convert == nullptr) {
         return windowsPath;
     }
@@ -67,9 +68,9 @@ int runUnix(const std::string& command, std::string* output, std::chrono::millis
     // gives no waitable handle for a Unix process, so the script leaves its exit code in a file.
     const std::string script = folder / "command.sh";
     const std::string status = folder / "status.txt";
-    writeFile(script, "(" + command + ") >" + shellQuote(unixPath(outputFile)) + " 2>&1 </dev/null\necho $? >" +
-                          shellQuote(unixPath(status) + ".part") + "\nmv " + shellQuote(unixPath(status) + ".part") +
-                          " " + shellQuote(unixPath(status)) + "\n");
+    writeFile(script, "(" + command + ") >" + shellQuote(unixPath(outputFile)) +
+                          " 2>&1 </dev/null\necho $? >" + shellQuote(unixPath(status) + ".part") + "\nmv " +
+                          shellQuote(unixPath(status) + ".part") + " " + shellQuote(unixPath(status)) + "\n");
     std::string commandLine = "/bin/sh " + unixPath(script);
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
@@ -126,7 +127,8 @@ std::optional<std::string> waitForNewPdf(const std::string& folder, const std::s
             const std::string first = readFile(file);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             const std::string second = readFile(file);
-            if (!second.empty() && first.size() == second.size() && second.find("%%EOF") != std::string::npos) {
+            if (!second.empty() && first.size() == second.size() &&
+                second.find("%%EOF") != std::string::npos) {
                 return file;
             }
         }
@@ -143,6 +145,8 @@ std::string pdfText(const std::string& pdfWindowsPath) {
     return text;
 }
 
-std::string cupsOutputFolder(const std::string& printer) { return buildTree() + "\\cups\\out\\" + printer; }
+std::string cupsOutputFolder(const std::string& printer) {
+    return buildTree() + "\\cups\\out\\" + printer;
+}
 
 } // namespace testing_support

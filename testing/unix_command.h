@@ -29,8 +29,9 @@ int runUnix(const std::string& command, std::string* output = nullptr,
 [[nodiscard]] std::set<std::string> pdfFiles(const std::string& folder);
 
 // Waits until a PDF that is not in `known` appears in the folder and stops growing.
-[[nodiscard]] std::optional<std::string> waitForNewPdf(const std::string& folder, const std::set<std::string>& known,
-                                                       std::chrono::milliseconds limit = std::chrono::seconds(30));
+[[nodiscard]] std::optional<std::string>
+waitForNewPdf(const std::string& folder, const std::set<std::string>& known,
+              std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 // The text pdftotext finds in the PDF (empty when it fails).
 [[nodiscard]] std::string pdfText(const std::string& pdfWindowsPath);

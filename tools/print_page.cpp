@@ -14,11 +14,12 @@ namespace {
 std::vector<std::string> listPrinters() {
     DWORD needed = 0;
     DWORD returned = 0;
-    ::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &needed, &returned);
+    ::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &needed,
+                    &returned);
     std::vector<BYTE> buffer(needed);
     std::vector<std::string> names;
-    if (needed == 0 || !::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, buffer.data(),
-                                        needed, &needed, &returned)) {
+    if (needed == 0 || !::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4,
+                                        buffer.data(), needed, &needed, &returned)) {
         return names;
     }
     const auto* info = reinterpret_cast<const PRINTER_INFO_4A*>(buffer.data());
@@ -40,7 +41,8 @@ int printPage(const std::string& printer, const std::string& text) {
     int result = 0;
     if (::StartDocA(dc, &info) > 0 && ::StartPage(dc) > 0) {
         const int dpi = ::GetDeviceCaps(dc, LOGPIXELSY);
-        HFONT font = ::CreateFontA(-dpi / 4, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+        HFONT font =
+            ::CreateFontA(-dpi / 4, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
         HGDIOBJ old = ::SelectObject(dc, font);
         ::TextOutA(dc, dpi, dpi, text.c_str(), static_cast<int>(text.size()));
         ::SelectObject(dc, old);

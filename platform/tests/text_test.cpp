@@ -45,7 +45,8 @@ TEST(Language, FollowsTheRuntimeLocaleName) {
     platform::win32::Win32System system;
     const char* expectJapanese = std::getenv("TND_EXPECT_JAPANESE");
     const bool japanese = expectJapanese != nullptr && std::string(expectJapanese) == "1";
-    EXPECT_EQ(platform::chooseLanguage(system), japanese ? platform::Language::Japanese : platform::Language::English)
+    EXPECT_EQ(platform::chooseLanguage(system),
+              japanese ? platform::Language::Japanese : platform::Language::English)
         << system.setlocale(LC_ALL, nullptr);
     if (japanese) {
         EXPECT_EQ(system.setlocale(LC_ALL, nullptr), "Japanese_Japan.932");

@@ -51,8 +51,8 @@ public:
     int MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WORD language) override;
     int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override;
     int MessageBoxExW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type, WORD language) override;
-    int MessageBoxTimeoutA(MessageBoxTimeoutAFunction function, HWND owner, LPCSTR text, LPCSTR caption, UINT type,
-                           WORD language, DWORD milliseconds) override;
+    int MessageBoxTimeoutA(MessageBoxTimeoutAFunction function, HWND owner, LPCSTR text, LPCSTR caption,
+                           UINT type, WORD language, DWORD milliseconds) override;
     HWND FindWindowA(LPCSTR className, LPCSTR windowName) override;
     BOOL ShowWindow(HWND window, int command) override;
     BOOL BringWindowToTop(HWND window) override;
@@ -79,8 +79,8 @@ public:
     BOOL ReleaseMutex(HANDLE mutex) override;
     BOOL CloseHandle(HANDLE handle) override;
     BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
-                        LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD flags, LPVOID environment,
-                        LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
+                        LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD flags,
+                        LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
                         LPPROCESS_INFORMATION processInformation) override;
     void Sleep(DWORD milliseconds) override;
     std::tm localTime() override;
@@ -90,8 +90,8 @@ public:
     HMODULE LoadLibraryA(LPCSTR name) override;
     FARPROC GetProcAddress(HMODULE module, LPCSTR name) override;
     BOOL FreeLibrary(HMODULE module) override;
-    DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
-                         va_list* arguments) override;
+    DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer,
+                         DWORD size, va_list* arguments) override;
 };
 
 // The five real implementations together, as a program's entry builds them.

@@ -48,7 +48,9 @@ HINSTANCE Win32Shell::ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, L
     return ::ShellExecuteA(owner, operation, file, parameters, directory, showCommand);
 }
 
-LPWSTR Win32Shell::GetCommandLineW() { return ::GetCommandLineW(); }
+LPWSTR Win32Shell::GetCommandLineW() {
+    return ::GetCommandLineW();
+}
 
 LPWSTR* Win32Shell::CommandLineToArgvW(LPCWSTR commandLine, int* count) {
     return ::CommandLineToArgvW(commandLine, count);

@@ -19,10 +19,18 @@ int Win32UserInterface::MessageBoxTimeoutA(MessageBoxTimeoutAFunction function, 
 HWND Win32UserInterface::FindWindowA(LPCSTR className, LPCSTR windowName) {
     return ::FindWindowA(className, windowName);
 }
-BOOL Win32UserInterface::ShowWindow(HWND window, int command) { return ::ShowWindow(window, command); }
-BOOL Win32UserInterface::BringWindowToTop(HWND window) { return ::BringWindowToTop(window); }
-BOOL Win32UserInterface::SetForegroundWindow(HWND window) { return ::SetForegroundWindow(window); }
-BOOL Win32UserInterface::FlashWindow(HWND window, BOOL invert) { return ::FlashWindow(window, invert); }
+BOOL Win32UserInterface::ShowWindow(HWND window, int command) {
+    return ::ShowWindow(window, command);
+}
+BOOL Win32UserInterface::BringWindowToTop(HWND window) {
+    return ::BringWindowToTop(window);
+}
+BOOL Win32UserInterface::SetForegroundWindow(HWND window) {
+    return ::SetForegroundWindow(window);
+}
+BOOL Win32UserInterface::FlashWindow(HWND window, BOOL invert) {
+    return ::FlashWindow(window, invert);
+}
 LRESULT Win32UserInterface::SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return ::SendMessageA(window, message, wParam, lParam);
 }

@@ -61,10 +61,10 @@ struct FailureCase {
 
 TEST_F(LocationsTest, EachProgramShowsItsOwnMessageWhenTheShellHasNoFolder) {
     const FailureCase cases[] = {
-        {Program::Engine, Language::Japanese, "Getting Application data path failed.", "Tandora.exe", MB_ICONERROR,
-         0x0011},
-        {Program::Engine, Language::English, "Getting Application data path failed.", "Tandora.exe", MB_ICONERROR,
-         0x0011},
+        {Program::Engine, Language::Japanese, "Getting Application data path failed.", "Tandora.exe",
+         MB_ICONERROR, 0x0011},
+        {Program::Engine, Language::English, "Getting Application data path failed.", "Tandora.exe",
+         MB_ICONERROR, 0x0011},
         {Program::Window, Language::Japanese, "Application data path を取得できません。", "タンドラ ３",
          MB_ICONINFORMATION | MB_TASKMODAL | MB_TOPMOST, 0x0009},
         {Program::Window, Language::English, "Can not get Application data path", "Tandora 3",
@@ -89,7 +89,8 @@ TEST_F(LocationsTest, EachProgramShowsItsOwnMessageWhenTheShellHasNoFolder) {
 
 TEST_F(LocationsTest, ApplicationDataLookup) {
     EXPECT_EQ(settings::applicationDataPath(context(Program::Engine)), appData());
-    EXPECT_EQ(settings::settingsFolderFile(context(Program::Window), "_Prop3"), settingsFolder() + "\\_Prop3");
+    EXPECT_EQ(settings::settingsFolderFile(context(Program::Window), "_Prop3"),
+              settingsFolder() + "\\_Prop3");
     EXPECT_EQ(settings::savedPropertiesFileName(9), "_Prop9");
     EXPECT_TRUE(ui.boxes.empty());
 
@@ -108,7 +109,8 @@ TEST_F(LocationsTest, ApplicationDataLookup) {
 
 TEST_F(LocationsTest, MissingAvailableKeyIsReadDifferentlyByTheTwoPrograms) {
     ASSERT_TRUE(settings::settingsFilePath(context(Program::Engine)).has_value());
-    testing_support::writeFile(settingsFile(), "[Printers]\r\nAvailable1=1\r\nAvailable2=0\r\nPrinter3=P\r\n");
+    testing_support::writeFile(settingsFile(),
+                               "[Printers]\r\nAvailable1=1\r\nAvailable2=0\r\nPrinter3=P\r\n");
     EXPECT_EQ(settings::readAvailable(settingsFile(), 1, Program::Engine), 1);
     EXPECT_EQ(settings::readAvailable(settingsFile(), 2, Program::Window), 0);
     EXPECT_EQ(settings::readAvailable(settingsFile(), 3, Program::Engine), 0);
@@ -143,8 +145,8 @@ protected:
     void TearDown() override { RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kKey, KEY_WOW64_64KEY, 0); }
     void setValue(const std::string& value) {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_64KEY, nullptr,
-                                  &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_64KEY,
+                                  nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         RegSetValueExA(key, "Installation Directory", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                        DWORD(value.size() + 1));
@@ -155,7 +157,8 @@ protected:
 TEST_F(InstallationDirectoryTest, ReadsTheValue) {
     setValue("C:\\Program Files\\Tandora");
     EXPECT_EQ(settings::installationDirectory(kKey), "C:\\Program Files\\Tandora");
-    EXPECT_EQ(settings::spoolFolder(settings::installationDirectory(kKey)), "C:\\Program Files\\Tandora\\Output");
+    EXPECT_EQ(settings::spoolFolder(settings::installationDirectory(kKey)),
+              "C:\\Program Files\\Tandora\\Output");
 }
 
 TEST_F(InstallationDirectoryTest, MissingKeyValueOrOverlongValueGivesEmpty) {

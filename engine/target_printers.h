@@ -1,0 +1,24 @@
+// The target printers of a job: the enabled printer slots of the settings file, and their count.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/engine_context.h"
+
+namespace engine {
+
+struct TargetPrinters {
+    std::array<int, 10> available{};     // "Available1" ... "Available10" as read
+    std::array<std::string, 10> names{}; // not empty exactly for the target printers
+    int targetCount = 0;                 // sum of the "Available" values of the target printers
+    int availableSum = 0;                // sum of all ten "Available" values
+    int pdfSwitch = 0;                   // "PDF File" "yes"
+};
+
+[[nodiscard]] TargetPrinters LoadTargetPrinters(EngineContext& context, const std::string& settingsFile);
+
+// The target count read again from the settings file; 1 after a message when the path is not found.
+[[nodiscard]] int CountTargetPrinters(EngineContext& context);
+
+} // namespace engine
