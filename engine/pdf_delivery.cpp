@@ -1,8 +1,79 @@
 // PDF delivery: the job's PDF moved into the user's PDF folder under the naming rule, or discarded.
 #include "engine/pdf_delivery.h"
 
+#include <windows.h>
+
+#include "engine/job_description.h"
+#include "engine/job_log.h"
+#include "engine/pdf_name.h"
+#include "engine/pdf_numbering.h"
+#include "engine/pdf_notice.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+#include "settings/profile.h"
+#include "settings/settings_file.h"
+
 namespace engine {
 
-void DeliverPdf(EngineContext&, const std::string&, int, const std::string&, const std::string&) {}
+namespace {
+
+constexpr DWORD kReplacingMove = MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH;
+
+struct PdfSettings {
+    bool keep = false;
+    std::string folder;
+    bool sameName = false;
+    bool replace = false;
+};
+
+PdfSettings readPdfSettings(const std::string& settingsFile) {
+    using namespace settings;
+    PdfSettings pdf;
+    pdf.keep = readPdfSwitch(settingsFile, Program::Engine) != 0;
+    pdf.folder = readString(settingsFile, section::kPdfFile, key::kFolder, "", kPathLimit);
+    pdf.sameName = readInt(settingsFile, section::kPdfFile, key::kSameName, engine_default::kSameName) != 0;
+    pdf.replace = readInt(settingsFile, section::kPdfFile, key::kOverwrite, engine_default::kOverwrite) != 0;
+    return pdf;
+}
+
+void replaceDestination(EngineContext& context, const std::string& source, const std::string& destination) {
+    if (::MoveFileExA(source.c_str(), destination.c_str(), kReplacingMove)) {
+        return;
+    }
+    const std::string reason = platform::systemErrorText(context.system, ::GetLastError(),
+                                                         MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+    context.ui.MessageBoxA(nullptr, reason.c_str(), platform::ansi(kPdfCaption).c_str(), MB_ICONINFORMATION);
+}
+
+} // namespace
+
+void DeliverPdf(EngineContext& context, const std::string& documentName, int pageCount,
+                const std::string& jobFile, const std::string& settingsFile) {
+    const std::string source = jobPdfPath(jobFile);
+    const PdfSettings pdf = readPdfSettings(settingsFile);
+    if (!pdf.keep) {
+        ::DeleteFileA(source.c_str());
+        return;
+    }
+    if (pdf.folder.empty()) {
+        platform::messageBox(context.ui, nullptr,
+                             platform::ansi("PDFファイルの保存先フォルダーを取得できません。"),
+                             platform::ansi(kPdfCaption), MB_ICONERROR, platform::kJapaneseButtons);
+    }
+    const std::string base =
+        pdf.sameName ? sameNameBase(documentName) : dateTimeBase(context.system.localTime());
+
+    if (pdf.replace) {
+        replaceDestination(context, source, pdfDestination(pdf.folder, base));
+        return;
+    }
+    const PdfMove move = moveNumbered(source, pdf.folder, base);
+    const bool delivered = move.status == ERROR_SUCCESS;
+    (void)writeJobLog(context, move.destination, platform::ansi("PDFファイル"), pageCount,
+                      delivered ? LogStatus::Ok : LogStatus::Ng);
+    if (delivered && settings::readInteractive(settingsFile) != 0) {
+        showPdfNotice(context, move.destination);
+    }
+}
 
 } // namespace engine

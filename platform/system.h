@@ -52,4 +52,17 @@ struct SystemHandleTraits {
 };
 using ScopedSystemHandle = Scoped<SystemHandleTraits>;
 
+// A library loaded through the system seam, released through it.
+struct SystemLibraryTraits {
+    using Value = HMODULE;
+    System* system = nullptr;
+    static Value invalid() { return nullptr; }
+    void close(Value value) const {
+        if (system != nullptr) {
+            system->FreeLibrary(value);
+        }
+    }
+};
+using ScopedSystemLibrary = Scoped<SystemLibraryTraits>;
+
 } // namespace platform
