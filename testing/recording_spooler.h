@@ -1,0 +1,88 @@
+// A spooler double with in-memory printers: each printer has papers (DeviceCapabilities), a device
+// mode (GetPrinter level 2) and forms (AddForm); the double records what was added and set, and
+// counts open handles so that tests see every handle closed. Calls it does not model fail with
+// ERROR_NOT_SUPPORTED.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/spooler.h"
+
+namespace testing_support {
+
+struct FakePaper {
+    WORD code;
+    std::string name; // up to 64 bytes, as DeviceCapabilities gives them
+    POINT size;       // tenths of a millimetre
+};
+
+struct FakePrinter {
+    std::string name;
+    std::vector<FakePaper> papers;
+    std::optional<DEVMODEA> devMode; // empty: GetPrinter level 2 gives no device mode
+    std::vector<std::string> forms;  // the form names the printer has
+    bool getPrinterFails = false;
+    int paperCountResult = 0; // when not 0, DeviceCapabilities(DC_PAPERS) without buffer gives this
+};
+
+struct AddedForm {
+    std::string printer;
+    DWORD level;
+    DWORD flags;
+    std::string name; // the exact bytes passed
+    SIZEL size;
+    RECTL imageableArea;
+    BOOL result;
+};
+
+struct SetPrinterCall {
+    std::string printer;
+    DWORD level;
+    DWORD command;
+    std::optional<DEVMODEA> devMode; // the public part as passed
+};
+
+// A device mode as a printer driver gives it: Letter, portrait, one copy, paper and form bits set.
+[[nodiscard]] DEVMODEA letterDevMode(const std::string& deviceName);
+
+class RecordingSpooler : public platform::Spooler {
+public:
+    std::vector<FakePrinter> printers;
+    std::vector<AddedForm> addedForms;
+    std::vector<SetPrinterCall> setPrinterCalls;
+    std::vector<std::string> calls; // "OpenPrinterA Corvallo", "AddFormA", ... in order
+
+    // A printer with A4 and Letter papers and a Letter device mode.
+    FakePrinter& addPrinter(const std::string& name);
+    [[nodiscard]] int openHandles() const { return static_cast<int>(handles_.size()); }
+    // The printer name of an open handle (empty when it is not open).
+    [[nodiscard]] std::string printerOf(HANDLE printer) const;
+
+    BOOL OpenPrinterA(LPSTR printerName, LPHANDLE printer, LPPRINTER_DEFAULTSA defaults) override;
+    BOOL ClosePrinter(HANDLE printer) override;
+    LONG DocumentPropertiesA(HWND owner, HANDLE printer, LPSTR deviceName, PDEVMODEA output, PDEVMODEA input,
+                             DWORD mode) override;
+    int DeviceCapabilitiesA(LPCSTR device, LPCSTR port, WORD capability, LPSTR output,
+                            const DEVMODEA* devMode) override;
+    BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) override;
+    BOOL SetPrinterA(HANDLE printer, DWORD level, LPBYTE buffer, DWORD command) override;
+    BOOL EnumPrintersA(DWORD flags, LPSTR name, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
+                       LPDWORD returned) override;
+    BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD jobCount, DWORD level, LPBYTE buffer, DWORD size,
+                   LPDWORD needed, LPDWORD returned) override;
+    BOOL SetJobA(HANDLE printer, DWORD jobId, DWORD level, LPBYTE job, DWORD command) override;
+    BOOL AddFormA(HANDLE printer, DWORD level, LPBYTE form) override;
+    BOOL GetDefaultPrinterA(LPSTR buffer, LPDWORD size) override;
+
+private:
+    FakePrinter* find(const std::string& name);
+    FakePrinter* printerForHandle(HANDLE printer);
+
+    std::map<HANDLE, std::string> handles_;
+    UINT_PTR nextHandle_ = 0x1000;
+};
+
+} // namespace testing_support
