@@ -1,5 +1,5 @@
 #!/bin/sh
-# The private CUPS of a build tree: cups.sh BUILD_DIR start|stop|status
+# The private CUPS of a build tree: cups.sh BUILD_DIR start|stop|status|add-queue NAME|remove-queue NAME
 # cupsd runs in its own mount namespace with a private /etc/cups (cups-pdf reads its configuration
 # from that fixed path), listens only on a unix socket in the build tree, and writes the PDFs of its
 # printers into BUILD_DIR/cups/out/<printer>. The machine's own CUPS set-up is never touched.
@@ -131,9 +131,26 @@ stop() {
     fi
 }
 
+# A further queue that a test needs for a while (such as the paper forms tool's "Corvallo"); it
+# prints to BUILD_DIR/cups/out/NAME like the others and goes again with remove-queue.
+add_queue() {
+    mkdir -p "$root/out/$1"
+    chmod 1777 "$root/out/$1"
+    printf 'Out %s\nLabel 0\nGrp root\nDecodeHexStrings 1\n' "$root/out/$1" >"$etc/cups-pdf-$1.conf"
+    lpadmin -p "$1" -E -v "cups-pdf:/$1" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+        -o printer-error-policy=abort-job >/dev/null 2>&1
+}
+
+remove_queue() {
+    lpadmin -x "$1" 2>/dev/null || true
+    rm -f "$etc/cups-pdf-$1.conf"
+}
+
 case "$action" in
 start) start ;;
 stop) stop ;;
 status) running && scheduler_up && lpstat -p ;;
-*) echo "usage: cups.sh BUILD_DIR start|stop|status" >&2; exit 2 ;;
+add-queue) add_queue "$3" ;;
+remove-queue) remove_queue "$3" ;;
+*) echo "usage: cups.sh BUILD_DIR start|stop|status|add-queue NAME|remove-queue NAME" >&2; exit 2 ;;
 esac
