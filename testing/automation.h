@@ -28,8 +28,8 @@ bool waitUntil(const std::function<bool()>& condition, Milliseconds limit);
 
 // Which top-level windows count: empty texts and a zero process match every window.
 struct WindowFilter {
-    std::wstring caption;
-    std::wstring className;
+    std::wstring caption = {};
+    std::wstring className = {};
     DWORD processId = 0;
 };
 
@@ -43,7 +43,7 @@ bool waitForWindowGone(HWND window, Milliseconds limit = kDefaultWait);
 struct MessageBoxInfo {
     HWND window = nullptr;
     DWORD processId = 0;
-    std::wstring caption;
+    std::wstring caption = {};
     std::wstring text;
     std::vector<std::pair<int, std::wstring>> buttons; // control id and label, in window order
 };
