@@ -1,12 +1,31 @@
-// COM entry of the driver UI plug-in Ovelle.dll: the class factory export and the unload check.
+// COM entry of the driver UI plug-in Ovelle.dll: the module handle, the class factory export and
+// the unload check.
 #include <windows.h>
 #include <objbase.h>
 
-extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID, REFIID, void** object) {
-    if (object != nullptr) {
-        *object = nullptr;
+#include "driverui/class_factory.h"
+#include "driverui/com_object.h"
+#include "driverui/module_state.h"
+#include "driverui/oem_guids.h"
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        lumo::setModuleHandle(instance);
     }
-    return CLASS_E_CLASSNOTAVAILABLE;
+    return TRUE;
 }
 
-extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return S_OK; }
+extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** object) {
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    *object = nullptr;
+    if (!IsEqualCLSID(classId, lumo::CLSID_OEMUI)) {
+        return CLASS_E_CLASSNOTAVAILABLE;
+    }
+    return lumo::createAndQuery<COemCF>(interfaceId, object);
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
+    return lumo::moduleInUse() ? S_FALSE : S_OK;
+}
