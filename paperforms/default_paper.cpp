@@ -8,7 +8,14 @@
 namespace paperforms {
 
 void makeA4DefaultPaper(platform::Spooler& spooler) {
-    const platform::ScopedPrinter printer = platform::openPrinter(spooler, kTargetPrinter);
+    // SetPrinter changes the printer's defaults only through a handle opened for administration (a
+    // handle without defaults may only print). A user without that right gets the plain handle, and
+    // SetPrinter then fails as silently as every other step.
+    PRINTER_DEFAULTSA administer{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    platform::ScopedPrinter printer = platform::openPrinter(spooler, kTargetPrinter, &administer);
+    if (!printer) {
+        printer = platform::openPrinter(spooler, kTargetPrinter);
+    }
     if (!printer) {
         return;
     }

@@ -45,7 +45,7 @@ FakePrinter& RecordingSpooler::addPrinter(const std::string& name) {
 
 std::string RecordingSpooler::printerOf(HANDLE printer) const {
     const auto found = handles_.find(printer);
-    return found != handles_.end() ? found->second : std::string();
+    return found != handles_.end() ? found->second.printer : std::string();
 }
 
 FakePrinter* RecordingSpooler::find(const std::string& name) {
@@ -56,18 +56,26 @@ FakePrinter* RecordingSpooler::find(const std::string& name) {
 
 FakePrinter* RecordingSpooler::printerForHandle(HANDLE printer) {
     const auto found = handles_.find(printer);
-    return found != handles_.end() ? find(found->second) : nullptr;
+    return found != handles_.end() ? find(found->second.printer) : nullptr;
 }
 
-BOOL RecordingSpooler::OpenPrinterA(LPSTR printerName, LPHANDLE printer, LPPRINTER_DEFAULTSA) {
+BOOL RecordingSpooler::OpenPrinterA(LPSTR printerName, LPHANDLE printer, LPPRINTER_DEFAULTSA defaults) {
     const std::string name = printerName != nullptr ? printerName : "";
-    calls.push_back("OpenPrinterA " + name);
-    if (find(name) == nullptr) {
+    const ACCESS_MASK access =
+        defaults != nullptr && defaults->DesiredAccess != 0 ? defaults->DesiredAccess : PRINTER_ACCESS_USE;
+    calls.push_back("OpenPrinterA " + name +
+                    ((access & PRINTER_ACCESS_ADMINISTER) != 0 ? " administer" : ""));
+    const FakePrinter* found = find(name);
+    if (found == nullptr) {
         ::SetLastError(ERROR_INVALID_PRINTER_NAME);
         return FALSE;
     }
+    if ((access & PRINTER_ACCESS_ADMINISTER) != 0 && !found->administrable) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
     const auto handle = reinterpret_cast<HANDLE>(nextHandle_++);
-    handles_[handle] = name;
+    handles_[handle] = {name, access};
     *printer = handle;
     return TRUE;
 }
@@ -165,16 +173,22 @@ BOOL RecordingSpooler::SetPrinterA(HANDLE handle, DWORD level, LPBYTE buffer, DW
         ::SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    SetPrinterCall call{printer->name, level, command, std::nullopt};
+    const bool administer = (handles_[handle].access & PRINTER_ACCESS_ADMINISTER) != 0;
+    SetPrinterCall call{printer->name, level, command, std::nullopt, administer ? TRUE : FALSE};
     if (level == 2 && buffer != nullptr) {
         const auto* info = reinterpret_cast<const PRINTER_INFO_2A*>(buffer);
         if (info->pDevMode != nullptr) {
             call.devMode = *info->pDevMode;
-            printer->devMode = *info->pDevMode;
+            if (administer) {
+                printer->devMode = *info->pDevMode;
+            }
         }
     }
     setPrinterCalls.push_back(call);
-    return TRUE;
+    if (!call.result) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+    }
+    return call.result;
 }
 
 BOOL RecordingSpooler::EnumPrintersA(DWORD, LPSTR, DWORD, LPBYTE, DWORD, LPDWORD, LPDWORD) {

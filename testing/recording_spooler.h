@@ -1,7 +1,8 @@
 // A spooler double with in-memory printers: each printer has papers (DeviceCapabilities), a device
 // mode (GetPrinter level 2) and forms (AddForm); the double records what was added and set, and
-// counts open handles so that tests see every handle closed. Calls it does not model fail with
-// ERROR_NOT_SUPPORTED.
+// counts open handles so that tests see every handle closed. As the Windows spooler, it lets
+// SetPrinter change a printer only through a handle opened with PRINTER_ACCESS_ADMINISTER (a handle
+// opened without defaults has PRINTER_ACCESS_USE). Calls it does not model fail with ERROR_NOT_SUPPORTED.
 #pragma once
 
 #include <map>
@@ -25,7 +26,8 @@ struct FakePrinter {
     std::optional<DEVMODEA> devMode; // empty: GetPrinter level 2 gives no device mode
     std::vector<std::string> forms;  // the form names the printer has
     bool getPrinterFails = false;
-    int paperCountResult = 0; // when not 0, DeviceCapabilities(DC_PAPERS) without buffer gives this
+    int paperCountResult = 0;  // when not 0, DeviceCapabilities(DC_PAPERS) without buffer gives this
+    bool administrable = true; // false: opening for administration is refused, as for a plain user
 };
 
 struct AddedForm {
@@ -43,6 +45,7 @@ struct SetPrinterCall {
     DWORD level;
     DWORD command;
     std::optional<DEVMODEA> devMode; // the public part as passed
+    BOOL result;
 };
 
 // A device mode as a printer driver gives it: Letter, portrait, one copy, paper and form bits set.
@@ -81,7 +84,11 @@ private:
     FakePrinter* find(const std::string& name);
     FakePrinter* printerForHandle(HANDLE printer);
 
-    std::map<HANDLE, std::string> handles_;
+    struct OpenHandle {
+        std::string printer;
+        ACCESS_MASK access;
+    };
+    std::map<HANDLE, OpenHandle> handles_;
     UINT_PTR nextHandle_ = 0x1000;
 };
 

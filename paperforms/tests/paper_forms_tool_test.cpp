@@ -84,7 +84,8 @@ TEST_F(PaperFormsTool, FormsGoThroughTheFirstHandleWhichClosesLast) {
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "OpenPrinterA Corvallo");
     EXPECT_EQ(calls.back(), "ClosePrinter");
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "OpenPrinterA Corvallo"), 3);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "OpenPrinterA Corvallo"), 2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "OpenPrinterA Corvallo administer"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "ClosePrinter"), 3);
     for (size_t i = 1; i <= kExpectedForms.size(); ++i) {
         EXPECT_EQ(calls[i], "AddFormA");
@@ -150,6 +151,7 @@ TEST_P(DefaultPaper, SetPrinterCarriesA4AndKeepsTheRestOfTheDeviceMode) {
 
     ASSERT_EQ(spooler.setPrinterCalls.size(), 1u);
     const auto& call = spooler.setPrinterCalls[0];
+    EXPECT_TRUE(call.result) << "the handle was not opened for administration";
     EXPECT_EQ(call.level, 2u);
     EXPECT_EQ(call.command, 0u);
     ASSERT_TRUE(call.devMode.has_value());
@@ -196,6 +198,18 @@ TEST_F(PaperFormsTool, SilentWhenTheDeviceModeCannotBeSet) {
         EXPECT_EQ(local.addedForms.size(), kExpectedForms.size());
         EXPECT_EQ(local.openHandles(), 0);
     }
+}
+
+TEST_F(PaperFormsTool, WithoutTheRightToAdministerTheTriedSetPrinterFailsSilently) {
+    spooler.addPrinter("Corvallo").administrable = false;
+    run();
+
+    ASSERT_EQ(spooler.setPrinterCalls.size(), 1u);
+    EXPECT_FALSE(spooler.setPrinterCalls[0].result);
+    EXPECT_EQ(spooler.setPrinterCalls[0].devMode->dmPaperSize, DMPAPER_A4);
+    EXPECT_EQ(spooler.printers[0].devMode->dmPaperSize, DMPAPER_LETTER);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(spooler.addedForms.size(), kExpectedForms.size());
 }
 
 TEST_F(PaperFormsTool, ReportHasThreeLinesPerPaper) {
