@@ -74,6 +74,11 @@ bool setChecked(HWND dialog, int controlId, bool checked);
 [[nodiscard]] std::optional<std::wstring> comboSelection(HWND dialog, int controlId);
 // Selects the item with exactly this text and tells the owner with CBN_SELCHANGE, as a user's choice.
 bool selectComboItem(HWND dialog, int controlId, const std::wstring& text);
+[[nodiscard]] std::vector<std::wstring> listItems(HWND dialog, int controlId);
+// The selected item's text of a single-selection list box; nothing when no item is selected.
+[[nodiscard]] std::optional<std::wstring> listSelection(HWND dialog, int controlId);
+// Selects the item with exactly this text and tells the owner with LBN_SELCHANGE, as a user's click.
+bool selectListItem(HWND dialog, int controlId, const std::wstring& text);
 [[nodiscard]] std::wstring controlText(HWND dialog, int controlId);
 // WM_SETTEXT; a single-line edit control tells its owner with EN_CHANGE.
 bool setEditText(HWND dialog, int controlId, const std::wstring& text);

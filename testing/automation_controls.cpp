@@ -15,19 +15,76 @@ std::optional<LRESULT> send(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return static_cast<LRESULT>(result);
 }
 
-std::optional<std::wstring> comboItem(HWND combo, int index) {
-    const auto length = send(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (!length || *length == CB_ERR) {
+// The messages of the two kinds of item lists: combo boxes and list boxes.
+struct ItemMessages {
+    UINT count;
+    UINT textLength;
+    UINT text;
+    UINT selection;
+    UINT select;
+    WORD selectionChanged;
+    LRESULT error;
+};
+constexpr ItemMessages kCombo{CB_GETCOUNT,  CB_GETLBTEXTLEN, CB_GETLBTEXT, CB_GETCURSEL,
+                              CB_SETCURSEL, CBN_SELCHANGE,   CB_ERR};
+constexpr ItemMessages kList{LB_GETCOUNT,  LB_GETTEXTLEN, LB_GETTEXT, LB_GETCURSEL,
+                             LB_SETCURSEL, LBN_SELCHANGE, LB_ERR};
+
+std::optional<std::wstring> item(HWND control, const ItemMessages& messages, LRESULT index) {
+    const auto length = send(control, messages.textLength, static_cast<WPARAM>(index), 0);
+    if (!length || *length == messages.error) {
         return std::nullopt;
     }
     std::wstring text(static_cast<size_t>(*length) + 1, L'\0');
     const auto copied =
-        send(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    if (!copied || *copied == CB_ERR) {
+        send(control, messages.text, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    if (!copied || *copied == messages.error) {
         return std::nullopt;
     }
     text.resize(static_cast<size_t>(*copied));
     return text;
+}
+
+std::vector<std::wstring> items(HWND dialog, int controlId, const ItemMessages& messages) {
+    HWND control = ::GetDlgItem(dialog, controlId);
+    std::vector<std::wstring> result;
+    const auto count = send(control, messages.count, 0, 0);
+    for (LRESULT i = 0; count && *count != messages.error && i < *count; ++i) {
+        if (auto text = item(control, messages, i)) {
+            result.push_back(std::move(*text));
+        }
+    }
+    return result;
+}
+
+std::optional<std::wstring> selection(HWND dialog, int controlId, const ItemMessages& messages) {
+    HWND control = ::GetDlgItem(dialog, controlId);
+    const auto selected = send(control, messages.selection, 0, 0);
+    if (!selected || *selected == messages.error) {
+        return std::nullopt;
+    }
+    return item(control, messages, *selected);
+}
+
+bool selectItem(HWND dialog, int controlId, const std::wstring& text, const ItemMessages& messages) {
+    // The index is found here rather than with a find-string message, whose string would have to cross
+    // into the other process; matching is exact and case-sensitive, unlike those messages.
+    HWND control = ::GetDlgItem(dialog, controlId);
+    const auto all = items(dialog, controlId, messages);
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i] != text) {
+            continue;
+        }
+        const auto selected = send(control, messages.select, i, 0);
+        if (!selected || *selected != static_cast<LRESULT>(i)) {
+            return false;
+        }
+        // Selecting by message alone notifies nobody; a user's choice tells the owner.
+        return send(::GetParent(control), WM_COMMAND, MAKEWPARAM(controlId, messages.selectionChanged),
+                    reinterpret_cast<LPARAM>(control))
+            .has_value();
+    }
+    return false;
 }
 
 } // namespace
@@ -62,45 +119,27 @@ bool setChecked(HWND dialog, int controlId, bool checked) {
 }
 
 std::vector<std::wstring> comboItems(HWND dialog, int controlId) {
-    HWND combo = ::GetDlgItem(dialog, controlId);
-    std::vector<std::wstring> items;
-    const auto count = send(combo, CB_GETCOUNT, 0, 0);
-    for (int i = 0; count && i < *count; ++i) {
-        if (auto item = comboItem(combo, i)) {
-            items.push_back(std::move(*item));
-        }
-    }
-    return items;
+    return items(dialog, controlId, kCombo);
 }
 
 std::optional<std::wstring> comboSelection(HWND dialog, int controlId) {
-    HWND combo = ::GetDlgItem(dialog, controlId);
-    const auto selected = send(combo, CB_GETCURSEL, 0, 0);
-    if (!selected || *selected == CB_ERR) {
-        return std::nullopt;
-    }
-    return comboItem(combo, static_cast<int>(*selected));
+    return selection(dialog, controlId, kCombo);
 }
 
 bool selectComboItem(HWND dialog, int controlId, const std::wstring& text) {
-    // The index is found here rather than with CB_FINDSTRINGEXACT, whose string would have to cross
-    // into the other process; matching is exact and case-sensitive, unlike that message.
-    HWND combo = ::GetDlgItem(dialog, controlId);
-    const auto items = comboItems(dialog, controlId);
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i] != text) {
-            continue;
-        }
-        const auto selected = send(combo, CB_SETCURSEL, i, 0);
-        if (!selected || *selected != static_cast<LRESULT>(i)) {
-            return false;
-        }
-        // CB_SETCURSEL alone notifies nobody; a user's choice sends CBN_SELCHANGE to the owner.
-        return send(::GetParent(combo), WM_COMMAND, MAKEWPARAM(controlId, CBN_SELCHANGE),
-                    reinterpret_cast<LPARAM>(combo))
-            .has_value();
-    }
-    return false;
+    return selectItem(dialog, controlId, text, kCombo);
+}
+
+std::vector<std::wstring> listItems(HWND dialog, int controlId) {
+    return items(dialog, controlId, kList);
+}
+
+std::optional<std::wstring> listSelection(HWND dialog, int controlId) {
+    return selection(dialog, controlId, kList);
+}
+
+bool selectListItem(HWND dialog, int controlId, const std::wstring& text) {
+    return selectItem(dialog, controlId, text, kList);
 }
 
 std::wstring controlText(HWND dialog, int controlId) {

@@ -191,9 +191,32 @@ BOOL RecordingSpooler::SetPrinterA(HANDLE handle, DWORD level, LPBYTE buffer, DW
     return call.result;
 }
 
-BOOL RecordingSpooler::EnumPrintersA(DWORD, LPSTR, DWORD, LPBYTE, DWORD, LPDWORD, LPDWORD) {
-    calls.push_back("EnumPrintersA");
-    return notSupported();
+BOOL RecordingSpooler::EnumPrintersA(DWORD, LPSTR, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
+                                     LPDWORD returned) {
+    calls.push_back("EnumPrintersA " + std::to_string(level));
+    if (level != 4) {
+        return notSupported();
+    }
+    // The records first, then the names they point to.
+    size_t total = printers.size() * sizeof(PRINTER_INFO_4A);
+    for (const auto& printer : printers) {
+        total += printer.name.size() + 1;
+    }
+    *needed = static_cast<DWORD>(total);
+    *returned = 0;
+    if (buffer == nullptr || size < total) {
+        ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    auto* records = reinterpret_cast<PRINTER_INFO_4A*>(buffer);
+    char* names = reinterpret_cast<char*>(buffer + printers.size() * sizeof(PRINTER_INFO_4A));
+    for (size_t i = 0; i < printers.size(); ++i) {
+        records[i] = PRINTER_INFO_4A{names, nullptr, PRINTER_ATTRIBUTE_LOCAL};
+        std::memcpy(names, printers[i].name.c_str(), printers[i].name.size() + 1);
+        names += printers[i].name.size() + 1;
+    }
+    *returned = static_cast<DWORD>(printers.size());
+    return TRUE;
 }
 
 BOOL RecordingSpooler::EnumJobsA(HANDLE, DWORD, DWORD, DWORD, LPBYTE, DWORD, LPDWORD, LPDWORD) {
@@ -228,9 +251,21 @@ BOOL RecordingSpooler::AddFormA(HANDLE handle, DWORD level, LPBYTE form) {
     return added.result;
 }
 
-BOOL RecordingSpooler::GetDefaultPrinterA(LPSTR, LPDWORD) {
+BOOL RecordingSpooler::GetDefaultPrinterA(LPSTR buffer, LPDWORD size) {
     calls.push_back("GetDefaultPrinterA");
-    return notSupported();
+    if (defaultPrinter.empty()) {
+        ::SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    const auto needed = static_cast<DWORD>(defaultPrinter.size() + 1);
+    if (buffer == nullptr || *size < needed) {
+        *size = needed;
+        ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    std::memcpy(buffer, defaultPrinter.c_str(), needed);
+    *size = needed;
+    return TRUE;
 }
 
 } // namespace testing_support

@@ -2,7 +2,8 @@
 // mode (GetPrinter level 2) and forms (AddForm); the double records what was added and set, and
 // counts open handles so that tests see every handle closed. As the Windows spooler, it lets
 // SetPrinter change a printer only through a handle opened with PRINTER_ACCESS_ADMINISTER (a handle
-// opened without defaults has PRINTER_ACCESS_USE). Calls it does not model fail with ERROR_NOT_SUPPORTED.
+// opened without defaults has PRINTER_ACCESS_USE). EnumPrinters gives level 4 only; calls it does not model
+// fail with ERROR_NOT_SUPPORTED.
 #pragma once
 
 #include <map>
@@ -57,6 +58,7 @@ public:
     std::vector<AddedForm> addedForms;
     std::vector<SetPrinterCall> setPrinterCalls;
     std::vector<std::string> calls; // "OpenPrinterA Corvallo", "AddFormA", ... in order
+    std::string defaultPrinter;     // what GetDefaultPrinterA gives; none when empty
 
     // A printer with A4 and Letter papers and a Letter device mode.
     FakePrinter& addPrinter(const std::string& name);

@@ -38,6 +38,14 @@ void onCommand(HWND dialog, int id, int code) {
             log(dialog, L"CBN_SELCHANGE 102 " + text(dialog, id));
         }
         break;
+    case IDC_TARGET_LIST:
+        if (code == LBN_SELCHANGE) {
+            wchar_t item[64] = {};
+            const LRESULT index = ::SendDlgItemMessageW(dialog, id, LB_GETCURSEL, 0, 0);
+            ::SendDlgItemMessageW(dialog, id, LB_GETTEXT, index, reinterpret_cast<LPARAM>(item));
+            log(dialog, L"LBN_SELCHANGE 107 " + std::wstring(item));
+        }
+        break;
     case IDC_TARGET_EDIT:
         if (code == EN_CHANGE) {
             log(dialog, L"EN_CHANGE 103 " + text(dialog, id));
@@ -64,6 +72,9 @@ INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
         ::SetWindowTextW(dialog, kCaption);
         for (const wchar_t* item : {L"Tnd-PDF-B", L"日本語プリンタ", L"Tnd-PDF-A"}) {
             ::SendDlgItemMessageW(dialog, IDC_TARGET_COMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        }
+        for (const wchar_t* item : {L"first", L"second", L"第三"}) {
+            ::SendDlgItemMessageW(dialog, IDC_TARGET_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
         }
         return TRUE;
     case WM_COMMAND:

@@ -84,6 +84,14 @@ TEST_F(AutomationTarget, DrivenControlsNotifyTheirOwnerAsAUsersActionsDo) {
     EXPECT_FALSE(automation::selectComboItem(dialog, IDC_TARGET_COMBO, L"tnd-pdf-a"));
     EXPECT_EQ(automation::comboSelection(dialog, IDC_TARGET_COMBO), L"日本語プリンタ");
 
+    EXPECT_EQ(automation::listItems(dialog, IDC_TARGET_LIST),
+              (std::vector<std::wstring>{L"first", L"second", L"第三"}));
+    EXPECT_FALSE(automation::listSelection(dialog, IDC_TARGET_LIST).has_value());
+    EXPECT_TRUE(automation::selectListItem(dialog, IDC_TARGET_LIST, L"第三"));
+    EXPECT_EQ(automation::listSelection(dialog, IDC_TARGET_LIST), L"第三");
+    EXPECT_TRUE(logged(L"LBN_SELCHANGE 107 第三"));
+    EXPECT_FALSE(automation::selectListItem(dialog, IDC_TARGET_LIST, L"First"));
+
     EXPECT_TRUE(automation::setEditText(dialog, IDC_TARGET_EDIT, L"hello 世界"));
     EXPECT_EQ(automation::controlText(dialog, IDC_TARGET_EDIT), L"hello 世界");
     EXPECT_TRUE(logged(L"EN_CHANGE 103 hello 世界"));
