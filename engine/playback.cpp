@@ -1,12 +1,284 @@
 // Multi-printer playback: the pages of one job played on each target printer in slot order.
 #include "engine/playback.h"
 
+#include <optional>
+
+#include "engine/device_mode.h"
+#include "engine/job_description.h"
+#include "engine/job_log.h"
+#include "engine/leftover_pages.h"
+#include "engine/paper_check.h"
+#include "engine/playback_messages.h"
+#include "engine/playback_texts.h"
+#include "settings/saved_properties.h"
+
 namespace engine {
 
-void PlayOnPrinter(EngineContext&, const std::string&, int, int, int, const DOCINFOA&, int,
-                   const std::string&, const std::string&) {}
+namespace {
 
-void playOnTargets(EngineContext&, const TargetPrinters&, int, const DOCINFOA&, int, const std::string&,
-                   const std::string&) {}
+// A started document that is aborted unless it was ended, so that a printer whose playback stops
+// leaves no half-spooled job behind. Lives inside the DC's holder, so it ends before the DC is deleted.
+class StartedDocument {
+public:
+    StartedDocument(platform::Gdi& gdi, HDC dc) : gdi_(gdi), dc_(dc) {}
+    StartedDocument(const StartedDocument&) = delete;
+    StartedDocument& operator=(const StartedDocument&) = delete;
+    ~StartedDocument() {
+        if (open_) {
+            gdi_.AbortDoc(dc_);
+        }
+    }
+
+    // EndDoc; false when it reports failure (the document is aborted then).
+    [[nodiscard]] bool end() {
+        open_ = gdi_.EndDoc(dc_) <= 0;
+        return !open_;
+    }
+
+private:
+    platform::Gdi& gdi_;
+    HDC dc_;
+    bool open_ = true;
+};
+
+// The device mode chosen for the pages, and whether the job's copies go into it.
+struct ChosenDevMode {
+    DevMode mode;
+    bool jobCopies;
+};
+
+class PrinterPlayback {
+public:
+    PrinterPlayback(EngineContext& context, const std::string& printer, int slotIndex, int remaining,
+                    int pageCount, const DOCINFOA& docInfo, const std::string& jobFile,
+                    const std::string& settingsFile)
+        : context_(context), printer_(printer), slotIndex_(slotIndex), remaining_(remaining),
+          pageCount_(pageCount), docInfo_(docInfo), jobFile_(jobFile), settingsFile_(settingsFile) {}
+
+    void run();
+
+private:
+    [[nodiscard]] std::optional<DevMode> openAndCheck();
+    [[nodiscard]] std::optional<ChosenDevMode> chooseDevMode(DevMode defaults);
+    [[nodiscard]] std::optional<DevMode> fetchDefaultsAgain();
+    [[nodiscard]] bool playPages(HDC dc, DevMode& mode);
+    [[nodiscard]] bool playPage(HDC dc, DevMode& mode, int pageIndex);
+    void placeOnSheet(HDC dc, const RECT& bounds, const DeviceMetrics& metrics);
+    [[nodiscard]] DeviceMetrics metricsOf(HDC dc);
+    void fail(const std::string& text) { showPlaybackError(context_, text); }
+    void log(LogStatus status) {
+        writeJobLog(context_, docInfo_.lpszDocName != nullptr ? docInfo_.lpszDocName : "", printer_,
+                    pageCount_, status);
+    }
+
+    EngineContext& context_;
+    const std::string& printer_;
+    int slotIndex_;
+    int remaining_;
+    int pageCount_;
+    const DOCINFOA& docInfo_;
+    const std::string& jobFile_;
+    const std::string& settingsFile_;
+    bool viewportShifted_ = false;
+};
+
+void PrinterPlayback::run() {
+    std::optional<DevMode> defaults = openAndCheck();
+    if (!defaults) {
+        return;
+    }
+    platform::ScopedDC dc(context_.gdi.CreateDCA(nullptr, printer_.c_str(), nullptr, nullptr),
+                          platform::DeviceContextTraits{&context_.gdi});
+    if (!dc) {
+        fail(platform::pick(texts::kCreateDcFailed, context_.language));
+        return;
+    }
+    if (context_.gdi.StartDocA(dc.get(), &docInfo_) <= 0) {
+        fail(platform::pick(texts::kStartDocFailed, context_.language));
+        return;
+    }
+    bool ended = false;
+    {
+        StartedDocument document(context_.gdi, dc.get());
+        std::optional<ChosenDevMode> chosen = chooseDevMode(std::move(*defaults));
+        if (!chosen) {
+            return;
+        }
+        applyJobPaper(*chosen->mode.get(), readJobPaper(jobFile_), chosen->jobCopies);
+        if (!playPages(dc.get(), chosen->mode)) {
+            return;
+        }
+        ended = document.end();
+        if (!ended) {
+            context_.ui.MessageBoxA(nullptr, texts::kEndDocFailed, texts::kCaption, MB_OK);
+        }
+    }
+    dc.reset();
+    // A document the spooler did not take is not a printed copy.
+    log(ended ? LogStatus::Ok : LogStatus::Ng);
+}
+
+// Opens the printer, fetches its defaults and checks its papers; the printer is closed again.
+std::optional<DevMode> PrinterPlayback::openAndCheck() {
+    const platform::ScopedPrinter handle = platform::openPrinter(context_.spooler, printer_.c_str());
+    if (!handle) {
+        fail(fillIn(texts::kCannotOpenPrinter1, context_.language, printer_));
+        return std::nullopt;
+    }
+    std::optional<DevMode> defaults = fetchDefaultDevMode(context_.spooler, handle.get(), printer_);
+    if (!defaults) {
+        fail(platform::pick(texts::kDefaultsFailed, context_.language));
+        return std::nullopt;
+    }
+    checkPapers(context_, handle.get());
+    return defaults;
+}
+
+std::optional<ChosenDevMode> PrinterPlayback::chooseDevMode(DevMode defaults) {
+    const auto appData = settings::applicationDataPath(context_.lookup());
+    if (!appData) {
+        fail(platform::pick(texts::kNoAppData, context_.language));
+        return std::nullopt;
+    }
+    settings::SavedProperties saved = settings::readSavedProperties(settingsFile_, *appData, slotIndex_);
+    switch (saved.use) {
+    case settings::SavedPropertiesUse::Used:
+        return ChosenDevMode{DevMode(std::move(saved.devMode)), false};
+    case settings::SavedPropertiesUse::ReadFailed:
+        fail(platform::pick(texts::kReadingDevModeFailed, context_.language));
+        return std::nullopt;
+    case settings::SavedPropertiesUse::NotOpened:
+        return ChosenDevMode{std::move(defaults), false};
+    case settings::SavedPropertiesUse::NotUsed:
+        break;
+    }
+    std::optional<DevMode> fresh = fetchDefaultsAgain();
+    if (!fresh) {
+        return std::nullopt;
+    }
+    return ChosenDevMode{std::move(*fresh), true};
+}
+
+std::optional<DevMode> PrinterPlayback::fetchDefaultsAgain() {
+    const platform::ScopedPrinter handle = platform::openPrinter(context_.spooler, printer_.c_str());
+    if (!handle) {
+        fail(fillIn(texts::kCannotOpenPrinter2, context_.language, printer_));
+        return std::nullopt;
+    }
+    std::optional<DevMode> fresh = fetchDefaultDevMode(context_.spooler, handle.get(), printer_);
+    if (!fresh) {
+        fail(texts::kSecondDefaultsFailed);
+    }
+    return fresh;
+}
+
+bool PrinterPlayback::playPages(HDC dc, DevMode& mode) {
+    for (int pageIndex = 0; pageIndex < pageCount_; ++pageIndex) {
+        if (!playPage(dc, mode, pageIndex)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PrinterPlayback::playPage(HDC dc, DevMode& mode, int pageIndex) {
+    platform::Gdi& gdi = context_.gdi;
+    const std::string path = readPageFile(jobFile_, pageIndex);
+    if (path.empty()) {
+        fail(fillIn(texts::kNoPageFileName, context_.language, jobFile_));
+        return false;
+    }
+    platform::ScopedEnhMetaFile metafile(gdi.GetEnhMetaFileA(path.c_str()),
+                                         platform::EnhMetaFileTraits{&gdi});
+    if (!metafile) {
+        fail(texts::kGetMetafileFailed + path);
+        return false;
+    }
+    ENHMETAHEADER header{};
+    static_assert(sizeof(header) == 108);
+    if (gdi.GetEnhMetaFileHeader(metafile.get(), sizeof(header), &header) == 0) {
+        fail(texts::kGetHeaderFailed);
+        return false;
+    }
+    mode->dmOrientation = pageOrientation(header.rclFrame);
+    if (gdi.ResetDCA(dc, mode.get()) == nullptr) {
+        fail(texts::kResetDcFailed);
+        return false;
+    }
+    const DeviceMetrics metrics = metricsOf(dc);
+    const RECT bounds = destinationRectangle(header.rclFrame, metrics);
+    placeOnSheet(dc, bounds, metrics);
+    if (gdi.StartPage(dc) <= 0) {
+        fail(texts::kStartPageFailed + path);
+        return false;
+    }
+    gdi.PlayEnhMetaFile(dc, metafile.get(), &bounds);
+    if (gdi.EndPage(dc) <= 0) {
+        fail(texts::kEndPageFailed + path);
+        log(LogStatus::Ng);
+        return false;
+    }
+    if (!gdi.DeleteEnhMetaFile(metafile.release())) {
+        fail(texts::kDeleteMetafileFailed + path);
+        log(LogStatus::Ng);
+        return false;
+    }
+    if (remaining_ == 0 && !::DeleteFileA(path.c_str())) {
+        fail(texts::kDeletePageFileFailed + path);
+        return false;
+    }
+    return true;
+}
+
+DeviceMetrics PrinterPlayback::metricsOf(HDC dc) {
+    platform::Gdi& gdi = context_.gdi;
+    return DeviceMetrics{gdi.GetDeviceCaps(dc, HORZRES), gdi.GetDeviceCaps(dc, VERTRES),
+                         gdi.GetDeviceCaps(dc, HORZSIZE), gdi.GetDeviceCaps(dc, VERTSIZE)};
+}
+
+// A page larger than the printable area is placed from the sheet's physical corner. The origin
+// outlives ResetDC and the next StartPage, so a page that fits after one that did not is put back.
+void PrinterPlayback::placeOnSheet(HDC dc, const RECT& bounds, const DeviceMetrics& metrics) {
+    platform::Gdi& gdi = context_.gdi;
+    if (!fitsPrintableArea(bounds, metrics)) {
+        gdi.SetViewportOrgEx(dc, -gdi.GetDeviceCaps(dc, PHYSICALOFFSETX),
+                             -gdi.GetDeviceCaps(dc, PHYSICALOFFSETY), nullptr);
+        viewportShifted_ = true;
+    } else if (viewportShifted_) {
+        gdi.SetViewportOrgEx(dc, 0, 0, nullptr);
+        viewportShifted_ = false;
+    }
+}
+
+bool isTarget(const TargetPrinters& targets, size_t slot) {
+    return targets.available[slot] != 0 && !targets.names[slot].empty();
+}
+
+} // namespace
+
+void PlayOnPrinter(EngineContext& context, const std::string& printer, int slotIndex, int remaining,
+                   int pageCount, const DOCINFOA& docInfo, int /*paperCode*/, const std::string& jobFile,
+                   const std::string& settingsFile) {
+    PrinterPlayback(context, printer, slotIndex, remaining, pageCount, docInfo, jobFile, settingsFile).run();
+}
+
+void playOnTargets(EngineContext& context, const TargetPrinters& targets, int pageCount,
+                   const DOCINFOA& docInfo, int paperCode, const std::string& jobFile,
+                   const std::string& settingsFile) {
+    // The remaining count is the number of target printers still to come, so that the last one deletes
+    // the page files whatever "Available" values the settings file holds.
+    int remaining = 0;
+    for (size_t slot = 0; slot < targets.names.size(); ++slot) {
+        remaining += isTarget(targets, slot) ? 1 : 0;
+    }
+    for (size_t slot = 0; slot < targets.names.size(); ++slot) {
+        if (isTarget(targets, slot)) {
+            --remaining;
+            PlayOnPrinter(context, targets.names[slot], int(slot), remaining, pageCount, docInfo, paperCode,
+                          jobFile, settingsFile);
+        }
+    }
+    removeLeftoverPages(context, jobFile);
+}
 
 } // namespace engine

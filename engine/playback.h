@@ -10,8 +10,11 @@
 
 namespace engine {
 
-// Plays every page on printer `printer` (slot index 0 ... 9); `remaining` is the number of target
-// printers after it (0: this printer deletes the page files).
+// Plays every page on printer `printer` (slot index 0 ... 9) with its saved properties or its defaults,
+// adjusted to the job's paper; `remaining` is the number of target printers after it (0: this printer
+// deletes each page file once played). A failure is shown and ends the playback on this printer only.
+// `paperCode` is the job's paper as the main flow read it; the device mode takes the paper that playback
+// reads again from the job description file, with its own default.
 void PlayOnPrinter(EngineContext& context, const std::string& printer, int slotIndex, int remaining,
                    int pageCount, const DOCINFOA& docInfo, int paperCode, const std::string& jobFile,
                    const std::string& settingsFile);
