@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kPaperNameBytes = 64;
 
 // PRINTER_INFO_1, 2, 4 or 5 of one printer; false for another level.
-bool addPrinterInfo(SpoolerRecords& records, const FakePrinter& printer, DWORD level) {
+bool addPrinterInfo(SpoolerRecords& records, const MemoryPrinter& printer, DWORD level) {
     switch (level) {
     case 1: {
         records.add(PRINTER_INFO_1A{PRINTER_ENUM_LOCAL, nullptr, nullptr, nullptr});
@@ -57,7 +57,7 @@ bool addPrinterInfo(SpoolerRecords& records, const FakePrinter& printer, DWORD l
     }
 }
 
-void addJobInfo(SpoolerRecords& records, const FakePrinter& printer, const FakeJob& job, DWORD position) {
+void addJobInfo(SpoolerRecords& records, const MemoryPrinter& printer, const QueueJob& job, DWORD position) {
     JOB_INFO_1A info{};
     info.JobId = job.id;
     info.Status = job.status;
@@ -71,7 +71,7 @@ void addJobInfo(SpoolerRecords& records, const FakePrinter& printer, const FakeJ
 
 // Writes one entry per paper into the caller's output, when there is one; the number of papers.
 template <typename Item>
-int deliverList(const std::vector<FakePaper>& papers, LPSTR output, Item item) {
+int deliverList(const std::vector<PaperEntry>& papers, LPSTR output, Item item) {
     if (output != nullptr) {
         for (size_t i = 0; i < papers.size(); ++i) {
             item(papers[i], output, i);
@@ -123,18 +123,18 @@ std::map<int, int> a4Caps(bool margins) {
 FakePrinting::FakePrinting() = default;
 FakePrinting::~FakePrinting() = default;
 
-FakePrinter& FakePrinting::addPrinter(const std::string& name) {
-    FakePrinter& added = printers_.emplace_back();
+MemoryPrinter& FakePrinting::addPrinter(const std::string& name) {
+    MemoryPrinter& added = printers_.emplace_back();
     added.name = name;
     added.defaultDevMode = makeDevMode(name);
-    added.papers.push_back(FakePaper{});
+    added.papers.push_back(PaperEntry{});
     added.caps = a4Caps();
     return added;
 }
 
-FakePrinter* FakePrinting::printer(const std::string& name) {
+MemoryPrinter* FakePrinting::printer(const std::string& name) {
     const auto found = std::find_if(printers_.begin(), printers_.end(),
-                                    [&](const FakePrinter& p) { return p.name == name; });
+                                    [&](const MemoryPrinter& p) { return p.name == name; });
     return found == printers_.end() ? nullptr : &*found;
 }
 
@@ -147,7 +147,10 @@ void FakePrinting::fail(const std::string& function, const std::string& printer,
     failures_.push_back({function, printer, occurrence, lastError});
 }
 
-bool FakePrinting::record(FakeCall call) {
+bool FakePrinting::record(PrintCall call) {
+    if (onCall) {
+        onCall(call);
+    }
     const int anyCount = ++callCounts_[{call.function, std::string()}];
     const int printerCount = call.printer.empty() ? 0 : ++callCounts_[{call.function, call.printer}];
     for (const auto& failure : failures_) {
@@ -167,28 +170,28 @@ bool FakePrinting::record(FakeCall call) {
     return false;
 }
 
-std::vector<FakeCall> FakePrinting::callsOf(const std::string& function, const std::string& printer) const {
-    std::vector<FakeCall> result;
-    std::copy_if(calls.begin(), calls.end(), std::back_inserter(result), [&](const FakeCall& call) {
+std::vector<PrintCall> FakePrinting::callsOf(const std::string& function, const std::string& printer) const {
+    std::vector<PrintCall> result;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(result), [&](const PrintCall& call) {
         return call.function == function && (printer.empty() || call.printer == printer);
     });
     return result;
 }
 
-std::vector<FakeDocument> FakePrinting::documentsOf(const std::string& printer) const {
-    std::vector<FakeDocument> result;
+std::vector<PrintedDocument> FakePrinting::documentsOf(const std::string& printer) const {
+    std::vector<PrintedDocument> result;
     std::copy_if(documents.begin(), documents.end(), std::back_inserter(result),
-                 [&](const FakeDocument& document) { return document.printer == printer; });
+                 [&](const PrintedDocument& document) { return document.printer == printer; });
     return result;
 }
 
 size_t FakePrinting::openDocuments() const {
-    return size_t(std::count_if(documents.begin(), documents.end(), [](const FakeDocument& document) {
-        return document.end == FakeDocument::End::Open;
+    return size_t(std::count_if(documents.begin(), documents.end(), [](const PrintedDocument& document) {
+        return document.end == PrintedDocument::End::Open;
     }));
 }
 
-FakePrinter* FakePrinting::printerOfHandle(HANDLE handle) {
+MemoryPrinter* FakePrinting::printerOfHandle(HANDLE handle) {
     const auto found = printerHandles_.find(handle);
     return found == printerHandles_.end() ? nullptr : printer(found->second);
 }
@@ -198,7 +201,7 @@ BOOL FakePrinting::OpenPrinterA(LPSTR printerName, LPHANDLE handle, LPPRINTER_DE
     if (handle != nullptr) {
         *handle = nullptr;
     }
-    if (record(FakeCall("OpenPrinterA", name, name))) {
+    if (record(PrintCall("OpenPrinterA", name, name))) {
         return FALSE;
     }
     if (printer(name) == nullptr || handle == nullptr) {
@@ -211,8 +214,8 @@ BOOL FakePrinting::OpenPrinterA(LPSTR printerName, LPHANDLE handle, LPPRINTER_DE
 }
 
 BOOL FakePrinting::ClosePrinter(HANDLE handle) {
-    const FakePrinter* known = printerOfHandle(handle);
-    if (record(FakeCall("ClosePrinter", known != nullptr ? known->name : ""))) {
+    const MemoryPrinter* known = printerOfHandle(handle);
+    if (record(PrintCall("ClosePrinter", known != nullptr ? known->name : ""))) {
         return FALSE;
     }
     if (printerHandles_.erase(handle) == 0) {
@@ -224,9 +227,9 @@ BOOL FakePrinting::ClosePrinter(HANDLE handle) {
 
 LONG FakePrinting::DocumentPropertiesA(HWND, HANDLE handle, LPSTR deviceName, PDEVMODEA output,
                                        PDEVMODEA input, DWORD mode) {
-    FakePrinter* target =
+    MemoryPrinter* target =
         handle != nullptr ? printerOfHandle(handle) : printer(deviceName != nullptr ? deviceName : "");
-    FakeCall call{"DocumentPropertiesA", target != nullptr ? target->name : ""};
+    PrintCall call{"DocumentPropertiesA", target != nullptr ? target->name : ""};
     call.number = mode;
     if ((mode & DM_IN_BUFFER) != 0 && input != nullptr) {
         const auto* bytes = reinterpret_cast<const BYTE*>(input);
@@ -270,29 +273,29 @@ LONG FakePrinting::DocumentPropertiesA(HWND, HANDLE handle, LPSTR deviceName, PD
 
 int FakePrinting::DeviceCapabilitiesA(LPCSTR device, LPCSTR, WORD capability, LPSTR output, const DEVMODEA*) {
     const std::string name = device != nullptr ? device : "";
-    FakeCall call{"DeviceCapabilitiesA", name, name};
+    PrintCall call{"DeviceCapabilitiesA", name, name};
     call.number = capability;
     if (record(std::move(call))) {
         return -1;
     }
-    const FakePrinter* target = printer(name);
+    const MemoryPrinter* target = printer(name);
     if (target == nullptr) {
         ::SetLastError(ERROR_INVALID_PRINTER_NAME);
         return -1;
     }
     switch (capability) {
     case DC_PAPERNAMES:
-        return deliverList(target->papers, output, [](const FakePaper& paper, LPSTR out, size_t i) {
+        return deliverList(target->papers, output, [](const PaperEntry& paper, LPSTR out, size_t i) {
             char* slot = out + i * kPaperNameBytes;
             std::memset(slot, 0, kPaperNameBytes);
             std::memcpy(slot, paper.name.data(), std::min(paper.name.size(), kPaperNameBytes - 1));
         });
     case DC_PAPERS:
-        return deliverList(target->papers, output, [](const FakePaper& paper, LPSTR out, size_t i) {
+        return deliverList(target->papers, output, [](const PaperEntry& paper, LPSTR out, size_t i) {
             std::memcpy(out + i * sizeof(WORD), &paper.code, sizeof(WORD));
         });
     case DC_PAPERSIZE:
-        return deliverList(target->papers, output, [](const FakePaper& paper, LPSTR out, size_t i) {
+        return deliverList(target->papers, output, [](const PaperEntry& paper, LPSTR out, size_t i) {
             std::memcpy(out + i * sizeof(POINT), &paper.size, sizeof(POINT));
         });
     case DC_ORIENTATION:
@@ -305,8 +308,8 @@ int FakePrinting::DeviceCapabilitiesA(LPCSTR device, LPCSTR, WORD capability, LP
 }
 
 BOOL FakePrinting::GetPrinterA(HANDLE handle, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
-    const FakePrinter* target = printerOfHandle(handle);
-    FakeCall call{"GetPrinterA", target != nullptr ? target->name : ""};
+    const MemoryPrinter* target = printerOfHandle(handle);
+    PrintCall call{"GetPrinterA", target != nullptr ? target->name : ""};
     call.number = level;
     if (record(std::move(call))) {
         return FALSE;
@@ -324,8 +327,8 @@ BOOL FakePrinting::GetPrinterA(HANDLE handle, DWORD level, LPBYTE buffer, DWORD 
 }
 
 BOOL FakePrinting::SetPrinterA(HANDLE handle, DWORD level, LPBYTE buffer, DWORD command) {
-    FakePrinter* target = printerOfHandle(handle);
-    FakeCall call{"SetPrinterA", target != nullptr ? target->name : ""};
+    MemoryPrinter* target = printerOfHandle(handle);
+    PrintCall call{"SetPrinterA", target != nullptr ? target->name : ""};
     call.number = level;
     call.point.x = LONG(command);
     if (record(std::move(call))) {
@@ -353,7 +356,7 @@ BOOL FakePrinting::EnumPrintersA(DWORD, LPSTR, DWORD level, LPBYTE buffer, DWORD
     if (returned != nullptr) {
         *returned = 0;
     }
-    FakeCall call{"EnumPrintersA"};
+    PrintCall call{"EnumPrintersA"};
     call.number = level;
     if (record(std::move(call))) {
         return FALSE;
@@ -379,8 +382,8 @@ BOOL FakePrinting::EnumJobsA(HANDLE handle, DWORD firstJob, DWORD jobCount, DWOR
     if (returned != nullptr) {
         *returned = 0;
     }
-    const FakePrinter* target = printerOfHandle(handle);
-    FakeCall call{"EnumJobsA", target != nullptr ? target->name : ""};
+    const MemoryPrinter* target = printerOfHandle(handle);
+    PrintCall call{"EnumJobsA", target != nullptr ? target->name : ""};
     call.number = level;
     if (record(std::move(call))) {
         return FALSE;
@@ -414,8 +417,8 @@ BOOL FakePrinting::EnumJobsA(HANDLE handle, DWORD firstJob, DWORD jobCount, DWOR
 }
 
 BOOL FakePrinting::SetJobA(HANDLE handle, DWORD jobId, DWORD level, LPBYTE, DWORD command) {
-    FakePrinter* target = printerOfHandle(handle);
-    FakeCall call{"SetJobA", target != nullptr ? target->name : "", std::to_string(jobId)};
+    MemoryPrinter* target = printerOfHandle(handle);
+    PrintCall call{"SetJobA", target != nullptr ? target->name : "", std::to_string(jobId)};
     call.number = command;
     call.point.x = LONG(level);
     if (record(std::move(call))) {
@@ -426,7 +429,7 @@ BOOL FakePrinting::SetJobA(HANDLE handle, DWORD jobId, DWORD level, LPBYTE, DWOR
         return FALSE;
     }
     const auto job = std::find_if(target->jobs.begin(), target->jobs.end(),
-                                  [&](const FakeJob& each) { return each.id == jobId; });
+                                  [&](const QueueJob& each) { return each.id == jobId; });
     if (job == target->jobs.end()) {
         ::SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -438,10 +441,10 @@ BOOL FakePrinting::SetJobA(HANDLE handle, DWORD jobId, DWORD level, LPBYTE, DWOR
 }
 
 BOOL FakePrinting::AddFormA(HANDLE handle, DWORD level, LPBYTE form) {
-    FakePrinter* target = printerOfHandle(handle);
+    MemoryPrinter* target = printerOfHandle(handle);
     const auto* info = reinterpret_cast<const FORM_INFO_1A*>(form);
     const std::string name = info != nullptr && info->pName != nullptr ? info->pName : "";
-    FakeCall call{"AddFormA", target != nullptr ? target->name : "", name};
+    PrintCall call{"AddFormA", target != nullptr ? target->name : "", name};
     call.number = level;
     if (record(std::move(call))) {
         return FALSE;
@@ -459,7 +462,7 @@ BOOL FakePrinting::AddFormA(HANDLE handle, DWORD level, LPBYTE form) {
 }
 
 BOOL FakePrinting::GetDefaultPrinterA(LPSTR buffer, LPDWORD size) {
-    if (record(FakeCall("GetDefaultPrinterA", defaultPrinter))) {
+    if (record(PrintCall("GetDefaultPrinterA", defaultPrinter))) {
         return FALSE;
     }
     if (defaultPrinter.empty()) {

@@ -17,32 +17,32 @@
 
 namespace testing_support {
 
-struct FakePaper {
+struct PaperEntry {
     WORD code = DMPAPER_A4;
     std::string name = "A4"; // at most 63 characters (DC_PAPERNAMES gives 64 bytes per name)
     POINT size{2100, 2970};  // tenths of a millimetre
 };
 
-struct FakeJob {
+struct QueueJob {
     DWORD id = 0;
     std::string document;
     std::string user;
     DWORD status = 0;
 };
 
-struct FakePrinter {
+struct MemoryPrinter {
     std::string name;
     std::string port = "FILE:";
     std::string driver = "Fake Printer Driver";
     std::vector<BYTE> defaultDevMode; // what DocumentProperties gives out (see makeDevMode)
-    std::vector<FakePaper> papers;
+    std::vector<PaperEntry> papers;
     std::map<int, int> caps;        // GetDeviceCaps in portrait; a landscape DC swaps the x/y pairs
-    std::vector<FakeJob> jobs;      // the queue that EnumJobs lists
+    std::vector<QueueJob> jobs;     // the queue that EnumJobs lists
     std::vector<std::string> forms; // names given to AddForm
 };
 
 // One page as the printer received it.
-struct FakePage {
+struct PrintedPage {
     std::vector<BYTE> devMode; // the device mode in effect at StartPage
     std::string metafile;      // the path of the metafile played on it (empty when none)
     RECT bounds{};             // PlayEnhMetaFile's rectangle
@@ -52,17 +52,17 @@ struct FakePage {
 };
 
 // One document as the printer received it.
-struct FakeDocument {
+struct PrintedDocument {
     enum class End { Open, Ended, Aborted };
     std::string printer;
     std::string name; // DOCINFO document name
-    std::vector<FakePage> pages;
+    std::vector<PrintedPage> pages;
     End end = End::Open;
 };
 
 // One call, as far as the tests look at it.
-struct FakeCall {
-    explicit FakeCall(std::string functionName, std::string printerName = {}, std::string callText = {})
+struct PrintCall {
+    explicit PrintCall(std::string functionName, std::string printerName = {}, std::string callText = {})
         : function(std::move(functionName)), printer(std::move(printerName)), text(std::move(callText)) {}
 
     std::string function; // the seam's name: "ResetDCA", "SetViewportOrgEx", ...
@@ -77,7 +77,7 @@ struct FakeCall {
 
 // The `occurrence`-th call (from 1; 0 = every call) of `function` concerning `printer` (empty = any) fails
 // with `lastError` and the function's failure result.
-struct FakeFailure {
+struct InjectedFailure {
     std::string function;
     std::string printer;
     int occurrence = 0;
@@ -104,8 +104,8 @@ public:
     ~FakePrinting() override;
 
     // A printer with makeDevMode(name), one A4 paper and a4Caps(); change the result as needed.
-    FakePrinter& addPrinter(const std::string& name);
-    [[nodiscard]] FakePrinter* printer(const std::string& name);
+    MemoryPrinter& addPrinter(const std::string& name);
+    [[nodiscard]] MemoryPrinter* printer(const std::string& name);
     // A metafile that GetEnhMetaFileA finds under exactly this path, with this frame (0.01 mm).
     void addMetafile(const std::string& path, const RECTL& frame);
     void fail(const std::string& function, const std::string& printer = {}, int occurrence = 0,
@@ -115,14 +115,15 @@ public:
     int promptAnswer = IDOK;                   // DocumentPropertiesA with DM_IN_PROMPT answers this
     std::function<void(DEVMODEA&)> promptEdit; // what the "user" changes in the sheet (before DM_OUT_BUFFER)
 
-    std::vector<FakeCall> calls;
-    std::vector<FakeDocument> documents;
+    std::vector<PrintCall> calls;
+    std::function<void(const PrintCall&)> onCall; // sees each call as it is made, before its effect
+    std::vector<PrintedDocument> documents;
 
     // The calls of one function (concerning one printer when given), in order.
-    [[nodiscard]] std::vector<FakeCall> callsOf(const std::string& function,
-                                                const std::string& printer = {}) const;
+    [[nodiscard]] std::vector<PrintCall> callsOf(const std::string& function,
+                                                 const std::string& printer = {}) const;
     // The documents a printer received, in order.
-    [[nodiscard]] std::vector<FakeDocument> documentsOf(const std::string& printer) const;
+    [[nodiscard]] std::vector<PrintedDocument> documentsOf(const std::string& printer) const;
     // What is still open: printer handles, device contexts, metafile handles, documents neither ended nor
     // aborted.
     [[nodiscard]] size_t openPrinterHandles() const { return printerHandles_.size(); }
@@ -173,14 +174,14 @@ private:
     };
 
     // Records the call; true when an injected failure applies (the last error is set then).
-    bool record(FakeCall call);
-    [[nodiscard]] FakePrinter* printerOfHandle(HANDLE handle);
+    bool record(PrintCall call);
+    [[nodiscard]] MemoryPrinter* printerOfHandle(HANDLE handle);
     [[nodiscard]] DeviceContext* context(HDC dc);
     [[nodiscard]] std::string currentPrinter() const;
 
-    std::deque<FakePrinter> printers_;
+    std::deque<MemoryPrinter> printers_;
     std::map<std::string, RECTL> metafiles_;
-    std::vector<FakeFailure> failures_;
+    std::vector<InjectedFailure> failures_;
     std::map<std::pair<std::string, std::string>, int> callCounts_;
     std::map<HANDLE, std::string> printerHandles_;
     std::map<HDC, DeviceContext> deviceContexts_;

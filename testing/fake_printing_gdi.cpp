@@ -56,12 +56,12 @@ std::string FakePrinting::currentPrinter() const {
 
 HDC FakePrinting::CreateDCA(LPCSTR, LPCSTR device, LPCSTR, const DEVMODEA* devMode) {
     const std::string name = device != nullptr ? device : "";
-    FakeCall call{"CreateDCA", name, name};
+    PrintCall call{"CreateDCA", name, name};
     call.devMode = devModeBytes(devMode);
     if (record(call)) {
         return nullptr;
     }
-    const FakePrinter* target = printer(name);
+    const MemoryPrinter* target = printer(name);
     if (target == nullptr) {
         ::SetLastError(ERROR_INVALID_PRINTER_NAME);
         return nullptr;
@@ -79,7 +79,7 @@ int FakePrinting::StartDocA(HDC dc, const DOCINFOA* docInfo) {
     DeviceContext* state = context(dc);
     const std::string name =
         docInfo != nullptr && docInfo->lpszDocName != nullptr ? docInfo->lpszDocName : "";
-    if (record(FakeCall("StartDocA", state != nullptr ? state->printer : "", name)) || state == nullptr) {
+    if (record(PrintCall("StartDocA", state != nullptr ? state->printer : "", name)) || state == nullptr) {
         return SP_ERROR;
     }
     if (state->document >= 0) {
@@ -87,7 +87,7 @@ int FakePrinting::StartDocA(HDC dc, const DOCINFOA* docInfo) {
         return SP_ERROR;
     }
     state->document = int(documents.size());
-    FakeDocument document;
+    PrintedDocument document;
     document.printer = state->printer;
     document.name = name;
     documents.push_back(std::move(document));
@@ -96,7 +96,7 @@ int FakePrinting::StartDocA(HDC dc, const DOCINFOA* docInfo) {
 
 int FakePrinting::StartPage(HDC dc) {
     DeviceContext* state = context(dc);
-    if (record(FakeCall("StartPage", state != nullptr ? state->printer : "")) || state == nullptr) {
+    if (record(PrintCall("StartPage", state != nullptr ? state->printer : "")) || state == nullptr) {
         return SP_ERROR;
     }
     if (state->document < 0 || state->inPage) {
@@ -104,7 +104,7 @@ int FakePrinting::StartPage(HDC dc) {
         return SP_ERROR;
     }
     state->inPage = true;
-    FakePage page;
+    PrintedPage page;
     page.devMode = state->devMode;
     documents[size_t(state->document)].pages.push_back(std::move(page));
     return 1;
@@ -112,7 +112,7 @@ int FakePrinting::StartPage(HDC dc) {
 
 int FakePrinting::EndPage(HDC dc) {
     DeviceContext* state = context(dc);
-    if (record(FakeCall("EndPage", state != nullptr ? state->printer : "")) || state == nullptr) {
+    if (record(PrintCall("EndPage", state != nullptr ? state->printer : "")) || state == nullptr) {
         return SP_ERROR;
     }
     if (!state->inPage) {
@@ -126,14 +126,14 @@ int FakePrinting::EndPage(HDC dc) {
 
 int FakePrinting::EndDoc(HDC dc) {
     DeviceContext* state = context(dc);
-    if (record(FakeCall("EndDoc", state != nullptr ? state->printer : "")) || state == nullptr) {
+    if (record(PrintCall("EndDoc", state != nullptr ? state->printer : "")) || state == nullptr) {
         return SP_ERROR;
     }
     if (state->document < 0) {
         ::SetLastError(ERROR_INVALID_PARAMETER);
         return SP_ERROR;
     }
-    documents[size_t(state->document)].end = FakeDocument::End::Ended;
+    documents[size_t(state->document)].end = PrintedDocument::End::Ended;
     state->document = -1;
     state->inPage = false;
     return 1;
@@ -141,14 +141,14 @@ int FakePrinting::EndDoc(HDC dc) {
 
 int FakePrinting::AbortDoc(HDC dc) {
     DeviceContext* state = context(dc);
-    if (record(FakeCall("AbortDoc", state != nullptr ? state->printer : "")) || state == nullptr) {
+    if (record(PrintCall("AbortDoc", state != nullptr ? state->printer : "")) || state == nullptr) {
         return SP_ERROR;
     }
     if (state->document < 0) {
         ::SetLastError(ERROR_INVALID_PARAMETER);
         return SP_ERROR;
     }
-    documents[size_t(state->document)].end = FakeDocument::End::Aborted;
+    documents[size_t(state->document)].end = PrintedDocument::End::Aborted;
     state->document = -1;
     state->inPage = false;
     return 1;
@@ -156,7 +156,7 @@ int FakePrinting::AbortDoc(HDC dc) {
 
 HDC FakePrinting::ResetDCA(HDC dc, const DEVMODEA* devMode) {
     DeviceContext* state = context(dc);
-    FakeCall call{"ResetDCA", state != nullptr ? state->printer : ""};
+    PrintCall call{"ResetDCA", state != nullptr ? state->printer : ""};
     call.devMode = devModeBytes(devMode);
     if (record(call) || state == nullptr) {
         return nullptr;
@@ -174,7 +174,7 @@ HDC FakePrinting::ResetDCA(HDC dc, const DEVMODEA* devMode) {
 
 BOOL FakePrinting::DeleteDC(HDC dc) {
     DeviceContext* state = context(dc);
-    if (record(FakeCall("DeleteDC", state != nullptr ? state->printer : "")) || state == nullptr) {
+    if (record(PrintCall("DeleteDC", state != nullptr ? state->printer : "")) || state == nullptr) {
         return FALSE;
     }
     deviceContexts_.erase(dc);
@@ -184,12 +184,12 @@ BOOL FakePrinting::DeleteDC(HDC dc) {
 
 int FakePrinting::GetDeviceCaps(HDC dc, int index) {
     DeviceContext* state = context(dc);
-    FakeCall call{"GetDeviceCaps", state != nullptr ? state->printer : ""};
+    PrintCall call{"GetDeviceCaps", state != nullptr ? state->printer : ""};
     call.number = DWORD(index);
     if (record(std::move(call)) || state == nullptr) {
         return 0;
     }
-    const FakePrinter* target = printer(state->printer);
+    const MemoryPrinter* target = printer(state->printer);
     const int asked = isLandscape(state->devMode) ? rotated(index) : index;
     const auto found = target->caps.find(asked);
     return found == target->caps.end() ? 0 : found->second;
@@ -197,7 +197,7 @@ int FakePrinting::GetDeviceCaps(HDC dc, int index) {
 
 BOOL FakePrinting::SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) {
     DeviceContext* state = context(dc);
-    FakeCall call{"SetViewportOrgEx", state != nullptr ? state->printer : ""};
+    PrintCall call{"SetViewportOrgEx", state != nullptr ? state->printer : ""};
     call.point = {x, y};
     if (record(std::move(call)) || state == nullptr) {
         return FALSE;
@@ -212,7 +212,7 @@ BOOL FakePrinting::SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) {
 
 HENHMETAFILE FakePrinting::GetEnhMetaFileA(LPCSTR path) {
     const std::string name = path != nullptr ? path : "";
-    if (record(FakeCall("GetEnhMetaFileA", currentPrinter(), name))) {
+    if (record(PrintCall("GetEnhMetaFileA", currentPrinter(), name))) {
         return nullptr;
     }
     if (metafiles_.count(name) == 0) {
@@ -227,7 +227,7 @@ HENHMETAFILE FakePrinting::GetEnhMetaFileA(LPCSTR path) {
 UINT FakePrinting::GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, LPENHMETAHEADER header) {
     const auto found = metafileHandles_.find(metafile);
     const std::string path = found != metafileHandles_.end() ? found->second : "";
-    if (record(FakeCall("GetEnhMetaFileHeader", currentPrinter(), path))) {
+    if (record(PrintCall("GetEnhMetaFileHeader", currentPrinter(), path))) {
         return 0;
     }
     if (found == metafileHandles_.end()) {
@@ -252,7 +252,7 @@ BOOL FakePrinting::PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* bo
     DeviceContext* state = context(dc);
     const auto found = metafileHandles_.find(metafile);
     const std::string path = found != metafileHandles_.end() ? found->second : "";
-    if (record(FakeCall("PlayEnhMetaFile", state != nullptr ? state->printer : "", path)) ||
+    if (record(PrintCall("PlayEnhMetaFile", state != nullptr ? state->printer : "", path)) ||
         state == nullptr) {
         return FALSE;
     }
@@ -261,7 +261,7 @@ BOOL FakePrinting::PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* bo
         return FALSE;
     }
     if (state->inPage) {
-        FakePage& page = documents[size_t(state->document)].pages.back();
+        PrintedPage& page = documents[size_t(state->document)].pages.back();
         page.metafile = path;
         page.bounds = *bounds;
         page.viewportOrigin = state->origin;
@@ -273,7 +273,7 @@ BOOL FakePrinting::PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* bo
 BOOL FakePrinting::DeleteEnhMetaFile(HENHMETAFILE metafile) {
     const auto found = metafileHandles_.find(metafile);
     const std::string path = found != metafileHandles_.end() ? found->second : "";
-    if (record(FakeCall("DeleteEnhMetaFile", currentPrinter(), path))) {
+    if (record(PrintCall("DeleteEnhMetaFile", currentPrinter(), path))) {
         return FALSE;
     }
     if (found == metafileHandles_.end()) {
