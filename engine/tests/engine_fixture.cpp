@@ -29,7 +29,11 @@ std::string EngineFixture::logFile(const std::string& day) const {
 }
 
 std::vector<std::string> EngineFixture::logLines(const std::string& day) const {
-    const std::string content = testing_support::readFile(logFile(day));
+    return fileLines(logFile(day));
+}
+
+std::vector<std::string> fileLines(const std::string& path) {
+    const std::string content = testing_support::readFile(path);
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < content.size()) {

@@ -11,6 +11,9 @@
 
 namespace engine_test {
 
+// A text file split at CRLF (an incomplete last line comes back as it is).
+[[nodiscard]] std::vector<std::string> fileLines(const std::string& path);
+
 class EngineFixture : public testing_support::SettingsFolderFixture {
 protected:
     EngineFixture();

@@ -25,6 +25,7 @@ struct StepFailure {
     std::string message;
     bool pathFollows; // the message ends with the first page file's path
     Reached printerA;
+    const char* logA; // Printer A's job log status; none when null
 };
 
 class StepFailures : public engine_testing::PlaybackFixture,
@@ -34,6 +35,7 @@ TEST_P(StepFailures, StopOnlyThatPrinter) {
     const StepFailure& step = GetParam();
     writeJob({kPortraitA4, kPortraitA4});
     printing.fail(step.function, "Printer A", step.occurrence);
+    switchLogOn();
     expectMetafilesClosed = std::string(step.function) != "DeleteEnhMetaFile";
 
     playOnTargets(targets({{1, "Printer A"}, {2, "Printer B"}}));
@@ -67,6 +69,13 @@ TEST_P(StepFailures, StopOnlyThatPrinter) {
     EXPECT_EQ(documentsB[0].end, PrintedDocument::End::Ended);
     EXPECT_EQ(documentsB[0].pages.size(), 2u);
     EXPECT_EQ(pageFilesLeft(), 0);
+
+    std::vector<std::string> expectedLog;
+    if (step.logA != nullptr) {
+        expectedLog.push_back(logLine("Printer A", step.logA));
+    }
+    expectedLog.push_back(logLine("Printer B", "OK"));
+    EXPECT_EQ(logLines(), expectedLog);
 }
 
 std::string stepName(const ::testing::TestParamInfo<StepFailure>& info) {
@@ -76,28 +85,35 @@ std::string stepName(const ::testing::TestParamInfo<StepFailure>& info) {
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, StepFailures,
     ::testing::Values(
-        StepFailure{"OpenPrinterA", 1, "Can not open printer: Printer A.(1)", false, Reached::Nothing},
-        StepFailure{"DocumentPropertiesA", 1, "DocumentProperties() failed.", false, Reached::Nothing},
-        StepFailure{"DocumentPropertiesA", 2, "DocumentProperties() failed.", false, Reached::Nothing},
-        StepFailure{"GetPrinterA", 1, "GetPrinter() failed.", false, Reached::Ended},
-        StepFailure{"GetPrinterA", 2, "GetPrinter() failed.", false, Reached::Ended},
-        StepFailure{"DeviceCapabilitiesA", 1, "DeviceCapabilities() failed.", false, Reached::Ended},
-        StepFailure{"DeviceCapabilitiesA", 3, "DeviceCapabilities() failed.", false, Reached::Ended},
-        StepFailure{"DeviceCapabilitiesA", 4, "DeviceCapabilities() failed.", false, Reached::Ended},
-        StepFailure{"CreateDCA", 1, "Failed CreateDC(). \nDEVMODE may be incorrect.", false,
-                    Reached::Nothing},
-        StepFailure{"StartDocA", 1, "Failed in StartDoc().", false, Reached::Nothing},
-        StepFailure{"OpenPrinterA", 2, "Can not open printer : Printer A (2)", false, Reached::Aborted},
-        StepFailure{"DocumentPropertiesA", 3, "Failed in DocumentProperties()", false, Reached::Aborted},
-        StepFailure{"DocumentPropertiesA", 4, "Failed in DocumentProperties()", false, Reached::Aborted},
-        StepFailure{"GetEnhMetaFileA", 1, "Failed in GetEnhMetaFile()", true, Reached::Aborted},
-        StepFailure{"GetEnhMetaFileHeader", 1, "Failed in GetEnhMetaFileHeader()", false, Reached::Aborted},
-        StepFailure{"ResetDCA", 1, "Failed in ResetDC()", false, Reached::Aborted},
-        StepFailure{"ResetDCA", 2, "Failed in ResetDC()", false, Reached::AbortedAfterOnePage},
-        StepFailure{"StartPage", 1, "Failed in StartPage()", true, Reached::Aborted},
-        StepFailure{"EndPage", 1, "Failed in EndPage()", true, Reached::AbortedAfterOnePage},
+        StepFailure{"OpenPrinterA", 1, "Can not open printer: Printer A.(1)", false, Reached::Nothing,
+                    nullptr},
+        StepFailure{"DocumentPropertiesA", 1, "DocumentProperties() failed.", false, Reached::Nothing,
+                    nullptr},
+        StepFailure{"DocumentPropertiesA", 2, "DocumentProperties() failed.", false, Reached::Nothing,
+                    nullptr},
+        StepFailure{"GetPrinterA", 1, "GetPrinter() failed.", false, Reached::Ended, "OK"},
+        StepFailure{"GetPrinterA", 2, "GetPrinter() failed.", false, Reached::Ended, "OK"},
+        StepFailure{"DeviceCapabilitiesA", 1, "DeviceCapabilities() failed.", false, Reached::Ended, "OK"},
+        StepFailure{"DeviceCapabilitiesA", 3, "DeviceCapabilities() failed.", false, Reached::Ended, "OK"},
+        StepFailure{"DeviceCapabilitiesA", 4, "DeviceCapabilities() failed.", false, Reached::Ended, "OK"},
+        StepFailure{"CreateDCA", 1, "Failed CreateDC(). \nDEVMODE may be incorrect.", false, Reached::Nothing,
+                    nullptr},
+        StepFailure{"StartDocA", 1, "Failed in StartDoc().", false, Reached::Nothing, nullptr},
+        StepFailure{"OpenPrinterA", 2, "Can not open printer : Printer A (2)", false, Reached::Aborted,
+                    nullptr},
+        StepFailure{"DocumentPropertiesA", 3, "Failed in DocumentProperties()", false, Reached::Aborted,
+                    nullptr},
+        StepFailure{"DocumentPropertiesA", 4, "Failed in DocumentProperties()", false, Reached::Aborted,
+                    nullptr},
+        StepFailure{"GetEnhMetaFileA", 1, "Failed in GetEnhMetaFile()", true, Reached::Aborted, nullptr},
+        StepFailure{"GetEnhMetaFileHeader", 1, "Failed in GetEnhMetaFileHeader()", false, Reached::Aborted,
+                    nullptr},
+        StepFailure{"ResetDCA", 1, "Failed in ResetDC()", false, Reached::Aborted, nullptr},
+        StepFailure{"ResetDCA", 2, "Failed in ResetDC()", false, Reached::AbortedAfterOnePage, nullptr},
+        StepFailure{"StartPage", 1, "Failed in StartPage()", true, Reached::Aborted, nullptr},
+        StepFailure{"EndPage", 1, "Failed in EndPage()", true, Reached::AbortedAfterOnePage, "NG"},
         StepFailure{"DeleteEnhMetaFile", 1, "Failed in DeleteEnhMetaFile()", true,
-                    Reached::AbortedAfterOnePage}),
+                    Reached::AbortedAfterOnePage, "NG"}),
     stepName);
 
 class PlaybackFailures : public engine_testing::PlaybackFixture {};
@@ -156,6 +172,7 @@ TEST_F(PlaybackFailures, APageFileThatCannotBeDeletedStopsTheLastPrinterThere) {
 TEST_F(PlaybackFailures, AFailedEndDocIsReportedAndTheDocumentNotLeftOpen) {
     writeJob({kPortraitA4});
     printing.fail("EndDoc", "Printer A");
+    switchLogOn();
 
     playOnTargets(targets({{1, "Printer A"}, {2, "Printer B"}}));
 
@@ -166,6 +183,8 @@ TEST_F(PlaybackFailures, AFailedEndDocIsReportedAndTheDocumentNotLeftOpen) {
     EXPECT_EQ(ui.boxes[0].style, UINT(MB_OK));
     EXPECT_EQ(printing.documentsOf("Printer A").at(0).end, PrintedDocument::End::Aborted);
     EXPECT_EQ(printing.documentsOf("Printer B").at(0).end, PrintedDocument::End::Ended);
+    // The spooler did not take the document: no printed copy to log as done.
+    EXPECT_EQ(logLines(), (std::vector<std::string>{logLine("Printer A", "NG"), logLine("Printer B", "OK")}));
 }
 
 TEST_F(PlaybackFailures, JapaneseMessagesGoOutInCodePage932WithTheirArgument) {

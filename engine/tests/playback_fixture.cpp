@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/playback.h"
+#include "engine/tests/engine_fixture.h"
 #include "settings/profile.h"
 
 namespace engine_testing {
@@ -101,6 +102,20 @@ void PlaybackFixture::playOnTargets(const engine::TargetPrinters& printers) {
 void PlaybackFixture::playOn(const std::string& printer, int slotIndex, int remaining) {
     engine::PlayOnPrinter(context, printer, slotIndex, remaining, pageCount, docInfo, DMPAPER_A4, jobFile(),
                           settingsFile());
+}
+
+void PlaybackFixture::switchLogOn() {
+    system.clock = testing_support::makeLocalTime(2024, 9, 13, 4, 39, 2);
+    ASSERT_TRUE(settings::writeString(placementFile(), "Log File", "Enable", "1"));
+}
+
+std::vector<std::string> PlaybackFixture::logLines() const {
+    return engine_test::fileLines(commonAppData() + "\\Tandora\\Log\\20240913.log");
+}
+
+std::string PlaybackFixture::logLine(const std::string& printer, const char* status) const {
+    return "2024/09/13 04:39:02 \"Quarterly report.docx\", \"" + printer + "\", " +
+           std::to_string(pageCount) + ", \"" + status + "\"";
 }
 
 int PlaybackFixture::pageFilesLeft() const {

@@ -52,6 +52,12 @@ protected:
     void playOnTargets(const engine::TargetPrinters& printers);
     void playOn(const std::string& printer, int slotIndex, int remaining);
 
+    // The job log switched on, with the clock at 2024/09/13 04:39:02; the lines of that day's log, and
+    // the line expected for a printer.
+    void switchLogOn();
+    [[nodiscard]] std::vector<std::string> logLines() const;
+    [[nodiscard]] std::string logLine(const std::string& printer, const char* status) const;
+
     // The page files of the job that are still there.
     [[nodiscard]] int pageFilesLeft() const;
 

@@ -22,6 +22,7 @@ class Dispatch : public engine_testing::PlaybackFixture {};
 
 TEST_F(Dispatch, EveryTargetPrintsAllPagesAndOnlyTheLastDeletesThePageFiles) {
     writeJob({kPortraitA4, kPortraitA4, kPortraitA4});
+    switchLogOn();
     std::map<std::string, int> pageFilesAtStart;
     printing.onCall = [&](const testing_support::PrintCall& call) {
         if (call.function == "StartDocA") {
@@ -46,6 +47,8 @@ TEST_F(Dispatch, EveryTargetPrintsAllPagesAndOnlyTheLastDeletesThePageFiles) {
     EXPECT_EQ(pageFilesAtStart,
               (std::map<std::string, int>{{"Printer A", 3}, {"Printer B", 3}, {"Printer C", 3}}));
     EXPECT_EQ(pageFilesLeft(), 0);
+    EXPECT_EQ(logLines(), (std::vector<std::string>{logLine("Printer A", "OK"), logLine("Printer B", "OK"),
+                                                    logLine("Printer C", "OK")}));
 }
 
 TEST_F(Dispatch, TheLastTargetDeletesThePageFilesWhateverTheAvailableValues) {
