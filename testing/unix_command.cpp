@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <regex>
 #include <thread>
 
 #include "platform/scoped.h"
@@ -143,6 +144,35 @@ std::string pdfText(const std::string& pdfWindowsPath) {
         return {};
     }
     return text;
+}
+
+int pdfPageCount(const std::string& pdfWindowsPath) {
+    std::string info;
+    if (runUnix("pdfinfo " + shellQuote(unixPath(pdfWindowsPath)), &info) != 0) {
+        return 0;
+    }
+    const size_t label = info.find("Pages:");
+    return label == std::string::npos ? 0 : std::atoi(info.c_str() + label + 6);
+}
+
+std::vector<PdfWord> pdfWords(const std::string& pdfWindowsPath, int page) {
+    std::string html;
+    const std::string number = std::to_string(page);
+    if (runUnix("pdftotext -bbox -f " + number + " -l " + number + " " +
+                    shellQuote(unixPath(pdfWindowsPath)) + " -",
+                &html) != 0) {
+        return {};
+    }
+    // <word xMin="56.7" yMin="60.2" xMax="190.1" yMax="76.9">TEXT</word>
+    const std::regex wordPattern(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    for (std::sregex_iterator it(html.begin(), html.end(), wordPattern), end; it != end; ++it) {
+        const std::smatch& match = *it;
+        words.push_back({match[5].str(), std::stod(match[1].str()), std::stod(match[2].str()),
+                         std::stod(match[3].str()), std::stod(match[4].str())});
+    }
+    return words;
 }
 
 std::string cupsOutputFolder(const std::string& printer) {

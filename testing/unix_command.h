@@ -36,6 +36,22 @@ waitForNewPdf(const std::string& folder, const std::set<std::string>& known,
 // The text pdftotext finds in the PDF (empty when it fails).
 [[nodiscard]] std::string pdfText(const std::string& pdfWindowsPath);
 
+// The number of pages (pdfinfo); 0 when it fails.
+[[nodiscard]] int pdfPageCount(const std::string& pdfWindowsPath);
+
+// One word that pdftotext -bbox finds on a page, with its box in points from the page's top left.
+struct PdfWord {
+    std::string text;
+    double xMin = 0;
+    double yMin = 0;
+    double xMax = 0;
+    double yMax = 0;
+};
+
+// The words of one page (from 1); empty when pdftotext fails. Text drawn sideways gives boxes
+// higher than wide: that is how a landscape page turned onto a portrait sheet shows.
+[[nodiscard]] std::vector<PdfWord> pdfWords(const std::string& pdfWindowsPath, int page);
+
 // The output folder of one private CUPS printer.
 [[nodiscard]] std::string cupsOutputFolder(const std::string& printer);
 
