@@ -58,9 +58,9 @@ public:
     void run();
 
 private:
-    [[nodiscard]] std::optional<DevMode> openAndCheck();
+    [[nodiscard]] std::optional<DevMode> fetchDefaults(const platform::Bilingual& cannotOpen,
+                                                       const std::string& cannotFetch, bool checkPaper);
     [[nodiscard]] std::optional<ChosenDevMode> chooseDevMode(DevMode defaults);
-    [[nodiscard]] std::optional<DevMode> fetchDefaultsAgain();
     [[nodiscard]] bool playPages(HDC dc, DevMode& mode);
     [[nodiscard]] bool playPage(HDC dc, DevMode& mode, int pageIndex);
     void placeOnSheet(HDC dc, const RECT& bounds, const DeviceMetrics& metrics);
@@ -83,7 +83,8 @@ private:
 };
 
 void PrinterPlayback::run() {
-    std::optional<DevMode> defaults = openAndCheck();
+    std::optional<DevMode> defaults = fetchDefaults(
+        texts::kCannotOpenPrinter1, platform::pick(texts::kDefaultsFailed, context_.language), true);
     if (!defaults) {
         return;
     }
@@ -118,19 +119,23 @@ void PrinterPlayback::run() {
     log(ended ? LogStatus::Ok : LogStatus::Ng);
 }
 
-// Opens the printer, fetches its defaults and checks its papers; the printer is closed again.
-std::optional<DevMode> PrinterPlayback::openAndCheck() {
+// Opens the printer and fetches its current defaults, each failure shown with its own text; the paper
+// check runs on the same handle when asked. The printer is closed again on every path.
+std::optional<DevMode> PrinterPlayback::fetchDefaults(const platform::Bilingual& cannotOpen,
+                                                      const std::string& cannotFetch, bool checkPaper) {
     const platform::ScopedPrinter handle = platform::openPrinter(context_.spooler, printer_.c_str());
     if (!handle) {
-        fail(fillIn(texts::kCannotOpenPrinter1, context_.language, printer_));
+        fail(fillIn(cannotOpen, context_.language, printer_));
         return std::nullopt;
     }
     std::optional<DevMode> defaults = fetchDefaultDevMode(context_.spooler, handle.get(), printer_);
     if (!defaults) {
-        fail(platform::pick(texts::kDefaultsFailed, context_.language));
+        fail(cannotFetch);
         return std::nullopt;
     }
-    checkPapers(context_, handle.get());
+    if (checkPaper) {
+        checkPapers(context_, handle.get());
+    }
     return defaults;
 }
 
@@ -152,24 +157,12 @@ std::optional<ChosenDevMode> PrinterPlayback::chooseDevMode(DevMode defaults) {
     case settings::SavedPropertiesUse::NotUsed:
         break;
     }
-    std::optional<DevMode> fresh = fetchDefaultsAgain();
+    std::optional<DevMode> fresh =
+        fetchDefaults(texts::kCannotOpenPrinter2, texts::kSecondDefaultsFailed, false);
     if (!fresh) {
         return std::nullopt;
     }
     return ChosenDevMode{std::move(*fresh), true};
-}
-
-std::optional<DevMode> PrinterPlayback::fetchDefaultsAgain() {
-    const platform::ScopedPrinter handle = platform::openPrinter(context_.spooler, printer_.c_str());
-    if (!handle) {
-        fail(fillIn(texts::kCannotOpenPrinter2, context_.language, printer_));
-        return std::nullopt;
-    }
-    std::optional<DevMode> fresh = fetchDefaultDevMode(context_.spooler, handle.get(), printer_);
-    if (!fresh) {
-        fail(texts::kSecondDefaultsFailed);
-    }
-    return fresh;
 }
 
 bool PrinterPlayback::playPages(HDC dc, DevMode& mode) {

@@ -196,6 +196,18 @@ MemoryPrinter* FakePrinting::printerOfHandle(HANDLE handle) {
     return found == printerHandles_.end() ? nullptr : printer(found->second);
 }
 
+MemoryPrinter* FakePrinting::recordOnHandle(PrintCall call, HANDLE handle) {
+    MemoryPrinter* target = printerOfHandle(handle);
+    call.printer = target != nullptr ? target->name : "";
+    if (record(std::move(call))) {
+        return nullptr;
+    }
+    if (target == nullptr) {
+        ::SetLastError(ERROR_INVALID_HANDLE);
+    }
+    return target;
+}
+
 BOOL FakePrinting::OpenPrinterA(LPSTR printerName, LPHANDLE handle, LPPRINTER_DEFAULTSA) {
     const std::string name = printerName != nullptr ? printerName : "";
     if (handle != nullptr) {
@@ -308,14 +320,10 @@ int FakePrinting::DeviceCapabilitiesA(LPCSTR device, LPCSTR, WORD capability, LP
 }
 
 BOOL FakePrinting::GetPrinterA(HANDLE handle, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
-    const MemoryPrinter* target = printerOfHandle(handle);
-    PrintCall call{"GetPrinterA", target != nullptr ? target->name : ""};
+    PrintCall call("GetPrinterA");
     call.number = level;
-    if (record(std::move(call))) {
-        return FALSE;
-    }
+    MemoryPrinter* target = recordOnHandle(std::move(call), handle);
     if (target == nullptr) {
-        ::SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     SpoolerRecords records;
@@ -327,15 +335,11 @@ BOOL FakePrinting::GetPrinterA(HANDLE handle, DWORD level, LPBYTE buffer, DWORD 
 }
 
 BOOL FakePrinting::SetPrinterA(HANDLE handle, DWORD level, LPBYTE buffer, DWORD command) {
-    MemoryPrinter* target = printerOfHandle(handle);
-    PrintCall call{"SetPrinterA", target != nullptr ? target->name : ""};
+    PrintCall call("SetPrinterA");
     call.number = level;
     call.point.x = LONG(command);
-    if (record(std::move(call))) {
-        return FALSE;
-    }
+    MemoryPrinter* target = recordOnHandle(std::move(call), handle);
     if (target == nullptr) {
-        ::SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     const DEVMODEA* mode = nullptr;
@@ -382,14 +386,10 @@ BOOL FakePrinting::EnumJobsA(HANDLE handle, DWORD firstJob, DWORD jobCount, DWOR
     if (returned != nullptr) {
         *returned = 0;
     }
-    const MemoryPrinter* target = printerOfHandle(handle);
-    PrintCall call{"EnumJobsA", target != nullptr ? target->name : ""};
+    PrintCall call("EnumJobsA");
     call.number = level;
-    if (record(std::move(call))) {
-        return FALSE;
-    }
+    MemoryPrinter* target = recordOnHandle(std::move(call), handle);
     if (target == nullptr) {
-        ::SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     if (level != 1) {
@@ -417,15 +417,11 @@ BOOL FakePrinting::EnumJobsA(HANDLE handle, DWORD firstJob, DWORD jobCount, DWOR
 }
 
 BOOL FakePrinting::SetJobA(HANDLE handle, DWORD jobId, DWORD level, LPBYTE, DWORD command) {
-    MemoryPrinter* target = printerOfHandle(handle);
-    PrintCall call{"SetJobA", target != nullptr ? target->name : "", std::to_string(jobId)};
+    PrintCall call("SetJobA", {}, std::to_string(jobId));
     call.number = command;
     call.point.x = LONG(level);
-    if (record(std::move(call))) {
-        return FALSE;
-    }
+    MemoryPrinter* target = recordOnHandle(std::move(call), handle);
     if (target == nullptr) {
-        ::SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     const auto job = std::find_if(target->jobs.begin(), target->jobs.end(),
@@ -441,16 +437,12 @@ BOOL FakePrinting::SetJobA(HANDLE handle, DWORD jobId, DWORD level, LPBYTE, DWOR
 }
 
 BOOL FakePrinting::AddFormA(HANDLE handle, DWORD level, LPBYTE form) {
-    MemoryPrinter* target = printerOfHandle(handle);
     const auto* info = reinterpret_cast<const FORM_INFO_1A*>(form);
     const std::string name = info != nullptr && info->pName != nullptr ? info->pName : "";
-    PrintCall call{"AddFormA", target != nullptr ? target->name : "", name};
+    PrintCall call("AddFormA", {}, name);
     call.number = level;
-    if (record(std::move(call))) {
-        return FALSE;
-    }
+    MemoryPrinter* target = recordOnHandle(std::move(call), handle);
     if (target == nullptr) {
-        ::SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     if (std::find(target->forms.begin(), target->forms.end(), name) != target->forms.end()) {

@@ -176,6 +176,9 @@ private:
     // Records the call; true when an injected failure applies (the last error is set then).
     bool record(PrintCall call);
     [[nodiscard]] MemoryPrinter* printerOfHandle(HANDLE handle);
+    // Records a call on a printer handle: its printer, or null after an injected failure or for a
+    // handle that is not open (the last error set).
+    [[nodiscard]] MemoryPrinter* recordOnHandle(PrintCall call, HANDLE handle);
     [[nodiscard]] DeviceContext* context(HDC dc);
     [[nodiscard]] std::string currentPrinter() const;
 
