@@ -137,8 +137,18 @@ add_queue() {
     mkdir -p "$root/out/$1"
     chmod 1777 "$root/out/$1"
     printf 'Out %s\nLabel 0\nGrp root\nDecodeHexStrings 1\n' "$root/out/$1" >"$etc/cups-pdf-$1.conf"
-    lpadmin -p "$1" -E -v "cups-pdf:/$1" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
-        -o printer-error-policy=abort-job >/dev/null 2>&1
+    # The scheduler may be busy with a change made just before: try again for a few seconds.
+    i=0
+    until lpadmin -p "$1" -E -v "cups-pdf:/$1" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+        -o printer-error-policy=abort-job 2>"$root/log/lpadmin.err" && lpstat -p "$1" >/dev/null 2>&1; do
+        i=$((i + 1))
+        if [ $i -gt 20 ]; then
+            echo "cannot add the queue $1:" >&2
+            grep -v deprecated "$root/log/lpadmin.err" >&2
+            return 1
+        fi
+        sleep 0.25
+    done
 }
 
 remove_queue() {

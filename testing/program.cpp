@@ -7,6 +7,19 @@
 
 namespace automation {
 
+std::string programFolder() {
+    std::array<char, MAX_PATH> path{};
+    const DWORD length = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const std::string self(path.data(), length);
+    return self.substr(0, self.find_last_of('\\'));
+}
+
+std::string siblingCommand(const std::string& program, const std::string& arguments) {
+    std::string command = "\"";
+    command.append(programFolder()).append("\\").append(program).append("\"");
+    return arguments.empty() ? command : command.append(" ").append(arguments);
+}
+
 Program::~Program() {
     kill();
     if (!outputFile_.empty()) {

@@ -14,6 +14,11 @@
 
 namespace automation {
 
+// The folder of the running program, where the build puts every program.
+[[nodiscard]] std::string programFolder();
+// The command line of a program in that folder: its quoted path, then the arguments.
+[[nodiscard]] std::string siblingCommand(const std::string& program, const std::string& arguments = {});
+
 // The button to press on a message box that appears while waiting.
 using MessageBoxAnswer = std::function<int(const MessageBoxInfo&)>;
 

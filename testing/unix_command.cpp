@@ -175,6 +175,12 @@ std::vector<PdfWord> pdfWords(const std::string& pdfWindowsPath, int page) {
     return words;
 }
 
+int cupsQueue(const std::string& action, const std::string& name, std::string* output) {
+    return runUnix("sh " + shellQuote(TND_SOURCE_DIR "/scripts/cups.sh") + " " +
+                       shellQuote(unixPath(buildTree())) + " " + shellQuote(action) + " " + shellQuote(name),
+                   output);
+}
+
 std::string cupsOutputFolder(const std::string& printer) {
     return buildTree() + "\\cups\\out\\" + printer;
 }

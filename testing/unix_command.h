@@ -52,6 +52,10 @@ struct PdfWord {
 // higher than wide: that is how a landscape page turned onto a portrait sheet shows.
 [[nodiscard]] std::vector<PdfWord> pdfWords(const std::string& pdfWindowsPath, int page);
 
+// Adds or removes a queue of the private CUPS for a while (scripts/cups.sh add-queue|remove-queue
+// NAME); the script's exit code, and what it said in `output`.
+int cupsQueue(const std::string& action, const std::string& name, std::string* output = nullptr);
+
 // The output folder of one private CUPS printer.
 [[nodiscard]] std::string cupsOutputFolder(const std::string& printer);
 

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <array>
 #include <regex>
 #include <string>
 
@@ -16,26 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string programFolder() {
-    std::array<char, MAX_PATH> path{};
-    const DWORD length = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    const std::string self(path.data(), length);
-    return self.substr(0, self.find_last_of('\\'));
-}
-
-std::string formaltoCommand() {
-    std::string command = programFolder();
-    command.insert(0, 1, '"');
-    return command.append("\\Formalto.exe\"");
-}
-
-// The queue is added and removed through the private CUPS script, so that it never outlives the test.
-int cupsQueue(const char* action) {
-    const std::string build = testing_support::unixPath(testing_support::buildTree());
-    return testing_support::runUnix("sh " + testing_support::shellQuote(TND_SOURCE_DIR "/scripts/cups.sh") +
-                                    " " + testing_support::shellQuote(build) + " " + action + " Corvallo");
-}
-
 class FormaltoUnderWine : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,11 +23,12 @@ protected:
 };
 
 TEST_F(FormaltoUnderWine, ReportsThePapersOfCorvalloAndEndsWithZero) {
-    ASSERT_EQ(cupsQueue("add-queue"), 0);
+    std::string output;
+    ASSERT_EQ(testing_support::cupsQueue("add-queue", "Corvallo", &output), 0) << output;
     automation::Program formalto;
-    ASSERT_TRUE(formalto.start(formaltoCommand(), true));
+    ASSERT_TRUE(formalto.start(automation::siblingCommand("Formalto.exe"), true));
     const bool ended = formalto.waitForExit(60s);
-    EXPECT_EQ(cupsQueue("remove-queue"), 0);
+    EXPECT_EQ(testing_support::cupsQueue("remove-queue", "Corvallo"), 0);
 
     ASSERT_TRUE(ended);
     EXPECT_EQ(formalto.exitCode(), 0u);
@@ -76,7 +56,7 @@ TEST_F(FormaltoUnderWine, ReportsThePapersOfCorvalloAndEndsWithZero) {
 
 TEST_F(FormaltoUnderWine, WithoutCorvalloShowsItsMessageAndEndsWithZero) {
     automation::Program formalto;
-    ASSERT_TRUE(formalto.start(formaltoCommand(), true));
+    ASSERT_TRUE(formalto.start(automation::siblingCommand("Formalto.exe"), true));
     const auto box = automation::waitForMessageBox(formalto.processId(), 30s);
     ASSERT_TRUE(box.has_value()) << "no message box appeared";
     EXPECT_EQ(box->caption, L"Formalto.exe");

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <array>
 #include <string>
 
 #include "automation_target.h"
@@ -17,13 +16,7 @@ using namespace std::chrono_literals;
 constexpr wchar_t kCaption[] = L"Automation Target 自動";
 
 std::string targetCommand(const std::string& arguments = {}) {
-    std::array<char, MAX_PATH> path{};
-    const DWORD length = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    std::string self(path.data(), length);
-    std::string command = self.substr(0, self.find_last_of('\\'));
-    command.insert(0, 1, '"');
-    command.append("\\tnd-automation-target.exe\"");
-    return arguments.empty() ? command : command + " " + arguments;
+    return automation::siblingCommand("tnd-automation-target.exe", arguments);
 }
 
 class AutomationTarget : public ::testing::Test {

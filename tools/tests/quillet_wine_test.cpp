@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "quillet_resources.h"
@@ -19,33 +18,19 @@ using namespace std::chrono_literals;
 // A queue of its own, so that the changed default paper reaches no other test.
 constexpr char kQueue[] = "Tnd-Quillet";
 
-std::string programPath(const char* name) {
-    std::array<char, MAX_PATH> path{};
-    const DWORD length = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    std::string command(path.data(), length);
-    command.resize(command.find_last_of('\\') + 1);
-    command.insert(0, 1, '"');
-    return command.append(name).append("\"");
-}
-
-int cupsQueue(const char* action) {
-    const std::string build = testing_support::unixPath(testing_support::buildTree());
-    return testing_support::runUnix("sh " + testing_support::shellQuote(TND_SOURCE_DIR "/scripts/cups.sh") +
-                                    " " + testing_support::shellQuote(build) + " " + action + " " + kQueue);
-}
-
 class QuilletUnderWine : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(testing_support::buildTree().empty()) << "run through scripts/wine-run";
-        ASSERT_EQ(cupsQueue("add-queue"), 0);
+        std::string output;
+        ASSERT_EQ(testing_support::cupsQueue("add-queue", kQueue, &output), 0) << output;
     }
-    void TearDown() override { EXPECT_EQ(cupsQueue("remove-queue"), 0); }
+    void TearDown() override { EXPECT_EQ(testing_support::cupsQueue("remove-queue", kQueue), 0); }
 };
 
 TEST_F(QuilletUnderWine, ShowsTheQueuesPapersAndChangesItsDefaultPaper) {
     automation::Program quillet;
-    ASSERT_TRUE(quillet.start(programPath("Quillet.exe") + " " + kQueue));
+    ASSERT_TRUE(quillet.start(automation::siblingCommand("Quillet.exe", kQueue)));
     HWND window =
         automation::waitForWindow({L"Tandora default paper size", L"#32770", quillet.processId()}, 30s);
     ASSERT_NE(window, nullptr) << "no window appeared";

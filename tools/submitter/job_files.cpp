@@ -1,0 +1,103 @@
+// Staging, committing and rolling back the files of one job in the spool folder.
+#include "tools/submitter/job_files.h"
+
+#include <cstdio>
+
+#include "platform/scoped.h"
+
+namespace submitter {
+
+JobFiles::JobFiles(std::string spoolFolder, std::string baseName)
+    : spoolFolder_(std::move(spoolFolder)), baseName_(std::move(baseName)) {}
+
+JobFiles::~JobFiles() {
+    if (!committed_) {
+        removeAll();
+    }
+}
+
+std::string JobFiles::pagePath(size_t pageIndex) const {
+    char suffix[32];
+    std::snprintf(suffix, sizeof(suffix), "_p%03zu.emf", pageIndex + 1);
+    return spoolFolder_ + "\\" + baseName_ + suffix;
+}
+
+std::string JobFiles::pdfPath() const {
+    return spoolFolder_ + "\\" + baseName_ + ".pdf";
+}
+
+std::string JobFiles::jobPath() const {
+    return spoolFolder_ + "\\" + baseName_ + ".ini";
+}
+
+void JobFiles::add(const std::string& finalPath) {
+    // A staging file of this name can only be the leftover of an interrupted submission.
+    ::DeleteFileA(stagingPath(finalPath).c_str());
+    files_.push_back(finalPath);
+}
+
+DWORD JobFiles::commit() {
+    // The job description file goes last: from then on the job counts as waiting.
+    std::vector<std::string> order;
+    for (const std::string& file : files_) {
+        if (file != jobPath()) {
+            order.push_back(file);
+        }
+    }
+    order.push_back(jobPath());
+    for (const std::string& file : order) {
+        if (!::MoveFileExA(stagingPath(file).c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            const DWORD error = ::GetLastError();
+            removeAll();
+            return error;
+        }
+    }
+    committed_ = true;
+    return ERROR_SUCCESS;
+}
+
+void JobFiles::removeAll() {
+    // Whichever of its two names a file has by now; the job description file goes first, so that a
+    // job never looks complete while its pages are being removed.
+    ::DeleteFileA(jobPath().c_str());
+    ::DeleteFileA(stagingPath(jobPath()).c_str());
+    for (const std::string& file : files_) {
+        ::DeleteFileA(stagingPath(file).c_str());
+        ::DeleteFileA(file.c_str());
+    }
+}
+
+std::string newJobBaseName(const std::tm& local, DWORD processId) {
+    char name[64];
+    std::snprintf(name, sizeof(name), "TND%04d%02d%02d%02d%02d%02d_%lu", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, processId);
+    return name;
+}
+
+bool isSafeBaseName(const std::string& name) {
+    if (name.empty() || name.size() > 64) {
+        return false;
+    }
+    for (const char c : name) {
+        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '_';
+        if (!safe) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool jobNameTaken(const std::string& spoolFolder, const std::string& baseName) {
+    for (const char* pattern : {".ini", ".pdf", "_p*.emf"}) {
+        WIN32_FIND_DATAA entry{};
+        const platform::ScopedFind find(
+            ::FindFirstFileA((spoolFolder + "\\" + baseName + pattern).c_str(), &entry));
+        if (find.valid()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace submitter

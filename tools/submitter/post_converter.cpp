@@ -1,0 +1,28 @@
+// Starting the post-converter without waiting for it.
+#include "tools/submitter/post_converter.h"
+
+namespace submitter {
+
+std::string postConverterCommandLine(const std::string& program, const std::string& jobFile) {
+    const bool quote = jobFile.find_first_of(" \t") != std::string::npos;
+    return "\"" + program + "\" " + (quote ? "\"" + jobFile + "\"" : jobFile);
+}
+
+DWORD startPostConverter(platform::System& system, const std::string& program, const std::string& jobFile) {
+    std::string commandLine = postConverterCommandLine(program, jobFile);
+    // The program's own folder is its current folder, as when it is started from its shortcut.
+    const size_t separator = program.find_last_of("\\/");
+    const std::string folder = separator == std::string::npos ? std::string() : program.substr(0, separator);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!system.CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+        return ::GetLastError();
+    }
+    const platform::ScopedSystemHandle processHandle(process.hProcess, platform::SystemHandleTraits{&system});
+    const platform::ScopedSystemHandle threadHandle(process.hThread, platform::SystemHandleTraits{&system});
+    return ERROR_SUCCESS;
+}
+
+} // namespace submitter

@@ -1,0 +1,20 @@
+// Starting the post-converter (the print engine, as installed) with the job description file.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/system.h"
+
+namespace submitter {
+
+// The command line: the program quoted, then the job description file's path, quoted when it has a
+// blank, as its only argument.
+[[nodiscard]] std::string postConverterCommandLine(const std::string& program, const std::string& jobFile);
+
+// CreateProcess without waiting for the program; ERROR_SUCCESS or the error.
+[[nodiscard]] DWORD startPostConverter(platform::System& system, const std::string& program,
+                                       const std::string& jobFile);
+
+} // namespace submitter
