@@ -7,9 +7,8 @@ namespace paperforms {
 
 void makeA4DefaultPaper(platform::Spooler& spooler) {
     // Failures are silent, as every step of the tool but the missing printer.
-    (void)platform::changeDefaultDevMode(spooler, kTargetPrinter, [](DEVMODEA& devMode) {
-        platform::choosePaper(devMode, DMPAPER_A4, "A4");
-    });
+    (void)platform::changeDefaultDevMode(
+        spooler, kTargetPrinter, [](DEVMODEA& devMode) { platform::choosePaper(devMode, DMPAPER_A4, "A4"); });
 }
 
 } // namespace paperforms
