@@ -3,7 +3,8 @@
 # Idempotent: only missing packages are fetched. Runs apt-get as root, or through sudo.
 set -e
 packages="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest
-cups printer-driver-cups-pdf poppler-utils locales fonts-ipafont-gothic nsis"
+cups printer-driver-cups-pdf poppler-utils locales fonts-ipafont-gothic nsis
+python3-reportlab fonts-dejavu-core"
 
 missing=""
 for package in $packages; do

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -29,5 +30,8 @@ void writeFile(const std::string& path, const std::string& bytes);
 // The whole file, or empty when it cannot be read.
 [[nodiscard]] std::string readFile(const std::string& path);
 [[nodiscard]] bool fileExists(const std::string& path);
+[[nodiscard]] bool folderExists(const std::string& path);
+// The names of the files and folders in a folder (not "." and ".."), sorted; empty when it is missing.
+[[nodiscard]] std::vector<std::string> folderEntries(const std::string& folder);
 
 } // namespace testing_support
