@@ -322,6 +322,8 @@ protected:
 
 TEST_F(Uninstalling, RemovesProgramsRegistryAndStartMenuButKeepsTheUserSettings) {
     const std::string folder = testing_support::defaultInstallFolder();
+    const bool makerKeyBefore =
+        machineKeyExists("Software\\Ombrix"); // other tests keep keys of their own there
     ASSERT_TRUE(cleanRun(testing_support::runSetup()));
     KeptFile settings(settingsFolder() + "\\Tandi.ini");
     const std::string userSettings = "[Printers]\r\nPrinter1=Kept printer\r\nAvailable1=1\r\n";
@@ -336,7 +338,7 @@ TEST_F(Uninstalling, RemovesProgramsRegistryAndStartMenuButKeepsTheUserSettings)
     EXPECT_FALSE(folderExists(folder)) << "the empty installation folder stays";
     EXPECT_FALSE(folderExists(shellFolder(CSIDL_COMMON_PROGRAMS) + "\\Tandora"));
     EXPECT_FALSE(machineKeyExists(kProductKey)) << "driver settings left in the machine hive";
-    EXPECT_FALSE(machineKeyExists("Software\\Ombrix"));
+    EXPECT_EQ(machineKeyExists("Software\\Ombrix"), makerKeyBefore);
     EXPECT_FALSE(machineKeyExists(kUninstallKey));
     EXPECT_FALSE(machineKeyExists(kQuilletAppPathKey));
     EXPECT_EQ(testing_support::readFile(settingsFolder() + "\\Tandi.ini"), userSettings);
