@@ -2,7 +2,8 @@
 ; Built by the CMake target TandoraSetup: makensis -INPUTCHARSET UTF8 -DBIN_DIR=<built programs>
 ; -DOUT_FILE=<installer> [-DQUILLET] Tandora.nsi
 Unicode true
-; The product is 64-bit only: a 64-bit installer sees the 64-bit registry and Program Files natively.
+; The product is 64-bit only, and so is the installer: it does not even start on a 32-bit Windows, and
+; it sees the 64-bit registry and Program Files natively (SetRegView 64 says so all the same).
 Target amd64-unicode
 SetCompressor /SOLID lzma
 ManifestDPIAware true
@@ -10,7 +11,6 @@ RequestExecutionLevel admin
 
 !include MUI2.nsh
 !include LogicLib.nsh
-!include x64.nsh
 
 !ifndef BIN_DIR | OUT_FILE
     !error "makensis needs -DBIN_DIR=<folder of the built programs> and -DOUT_FILE=<installer path>"
@@ -52,8 +52,6 @@ ShowUninstDetails show
 
 LangString WindowOpen ${LANG_ENGLISH} "Please close the Tandora settings window, then press OK."
 LangString WindowOpen ${LANG_JAPANESE} "タンドラの設定ウインドウを閉じてから OK を押してください。"
-LangString Not64Bit ${LANG_ENGLISH} "Tandora needs a 64-bit Windows."
-LangString Not64Bit ${LANG_JAPANESE} "タンドラには 64 ビット版の Windows が必要です。"
 
 ; A running settings window keeps its program file open, so that it could be neither replaced nor
 ; removed. Silent runs give up at once (exit code 2) instead of waiting for a user.
@@ -72,10 +70,6 @@ LangString Not64Bit ${LANG_JAPANESE} "タンドラには 64 ビット版の Wind
 !macroend
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_OK|MB_ICONSTOP "$(Not64Bit)" /SD IDOK
-        Quit
-    ${EndIf}
     SetRegView 64
     !insertmacro WaitForSettingsWindowClosed
 FunctionEnd
