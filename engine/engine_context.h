@@ -18,6 +18,8 @@ struct EngineContext {
     platform::Shell& shell;
     platform::System& system;
     platform::Language language = platform::Language::English;
+    // Where the installation directory is registered (under HKEY_LOCAL_MACHINE); tests use their own key.
+    const char* installationKey = settings::kInstallationKey;
 
     // The settings lookups as the engine makes them (its own failure messages).
     [[nodiscard]] settings::LookupContext lookup() const {

@@ -1,9 +1,108 @@
 // One run of the print engine for one job, from the language choice to the final notification.
 #include "engine/main_flow.h"
 
+#include <windows.h>
+
+#include "engine/command_line.h"
+#include "engine/interactive_handoff.h"
+#include "engine/job_description.h"
+#include "engine/messages.h"
+#include "engine/pdf_delivery.h"
+#include "engine/playback.h"
+#include "engine/queue_cleanup.h"
+#include "engine/target_printers.h"
+#include "engine/window_notification.h"
+#include "platform/owned_mutex.h"
+#include "platform/text.h"
+#include "settings/hand_off.h"
+#include "settings/settings_file.h"
+
 namespace engine {
 
-int runEngine(EngineContext&) {
+namespace {
+
+constexpr DWORD kJobFileDeletionDelay = 500;
+
+// "Interactive Mode" "Enable" is read afresh at each use, so that the user's switch in the settings
+// window takes effect while a run waits.
+bool interactive(const std::string& settingsFile) {
+    return settings::readInteractive(settingsFile) != 0;
+}
+
+void showJobFileNotDeleted(EngineContext& context, const std::string& jobFile) {
+    showError(context, platform::ansi(text::kJobFileNotDeletedHead) + jobFile +
+                           platform::ansi(text::kJobFileNotDeletedTail));
+}
+
+} // namespace
+
+int runEngine(EngineContext& context) {
+    context.language = platform::chooseLanguage(context.system);
+
+    const auto settingsFile = settings::settingsFilePath(context.lookup());
+    if (!settingsFile) {
+        showError(context, text::kNoSettingsPath);
+        return 1;
+    }
+    // Before the wait below, so that the window already counts a job that is about to wait.
+    if (interactive(*settingsFile)) {
+        NotifySettingsWindow(context);
+    }
+
+    // One run at a time; given up on every way out of this function (explicitly after the deletion of
+    // the job description file).
+    platform::OwnedMutex running = platform::OwnedMutex::take(context.system, settings::kEngineMutexName);
+
+    if (interactive(*settingsFile)) {
+        const HandOff handOff = handOffToSettingsWindow(context, *settingsFile);
+        if (handOff != HandOff::Print) {
+            return 0;
+        }
+    }
+
+    const TargetPrinters targets = LoadTargetPrinters(context, *settingsFile);
+    if (targets.availableSum == 0) {
+        showError(context, text::kNoSlotEnabled);
+        return 1;
+    }
+    if (targets.targetCount == 0 && targets.pdfSwitch == 0) {
+        showError(context, text::kNoValidPrinter);
+        return 1;
+    }
+
+    const auto jobFile = jobFileArgument(context.shell);
+    if (!jobFile) {
+        showError(context, text::kNoArgument);
+        return 0;
+    }
+
+    const JobHeader header = readJobHeader(*jobFile);
+    DOCINFOA docInfo{};
+    docInfo.cbSize = sizeof(docInfo);
+    docInfo.lpszDocName = header.documentName.c_str();
+    if (header.paperCode == 0) {
+        showError(context, text::kNoPaperCode);
+        return 1;
+    }
+
+    // Each printer reports its own failures; none of them changes what follows.
+    if (header.pageCount != 0) {
+        playOnTargets(context, targets, header.pageCount, docInfo, header.paperCode, *jobFile, *settingsFile);
+    }
+    cancelPrintedQueueJob(context);
+    DeliverPdf(context, header.documentName, header.pageCount, *jobFile, *settingsFile);
+
+    context.system.Sleep(kJobFileDeletionDelay);
+    if (!::DeleteFileA(jobFile->c_str())) {
+        showJobFileNotDeleted(context, *jobFile);
+        return 1;
+    }
+    running.giveUp();
+
+    // The window's count drops by this job.
+    if (interactive(*settingsFile)) {
+        NotifySettingsWindow(context);
+    }
     return 0;
 }
 

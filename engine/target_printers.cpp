@@ -1,14 +1,48 @@
 // The target printers of a job: the enabled printer slots of the settings file, and their count.
 #include "engine/target_printers.h"
 
+#include <windows.h>
+
+#include "engine/messages.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+#include "settings/profile.h"
+#include "settings/settings_file.h"
+
 namespace engine {
 
-TargetPrinters LoadTargetPrinters(EngineContext&, const std::string&) {
-    return {};
+TargetPrinters LoadTargetPrinters(EngineContext&, const std::string& settingsFile) {
+    using settings::Program;
+    TargetPrinters targets;
+    for (int index = 0; index < settings::kSlotCount; ++index) {
+        const int slot = index + 1;
+        const int available = settings::readAvailable(settingsFile, slot, Program::Engine);
+        targets.available[index] = available;
+        targets.availableSum += available;
+        if (available == 0) {
+            continue;
+        }
+        std::string name = settings::readString(settingsFile, settings::section::kPrinters,
+                                                settings::slotKey(settings::key::kPrinter, slot).c_str(), "",
+                                                settings::kPrinterNameLimit);
+        if (!name.empty()) {
+            targets.names[index] = std::move(name);
+            targets.targetCount += available;
+        }
+    }
+    targets.pdfSwitch = settings::readPdfSwitch(settingsFile, Program::Engine);
+    return targets;
 }
 
-int CountTargetPrinters(EngineContext&) {
-    return 1;
+int CountTargetPrinters(EngineContext& context) {
+    const auto settingsFile = settings::settingsFilePath(context.lookup());
+    if (!settingsFile) {
+        // With the count unknown, the page files are kept for the printers that may still need them.
+        platform::messageBox(context.ui, nullptr, text::kNoAppIniPathRecount,
+                             platform::ansi(text::kRecountCaption), MB_ICONERROR, platform::kJapaneseButtons);
+        return 1;
+    }
+    return LoadTargetPrinters(context, *settingsFile).targetCount;
 }
 
 } // namespace engine

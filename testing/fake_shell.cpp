@@ -24,4 +24,8 @@ BOOL FakeShell::SHGetSpecialFolderPathA(HWND, LPSTR path, int csidl, BOOL) {
     return TRUE;
 }
 
+LPWSTR FakeShell::GetCommandLineW() {
+    return commandLine ? commandLine->data() : Win32Shell::GetCommandLineW();
+}
+
 } // namespace testing_support

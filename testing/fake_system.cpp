@@ -1,9 +1,45 @@
-// A system double: the real system, except for recorded sleeps, a settable clock and locale name.
+// A system double: the real system, except for recorded sleeps and process starts, a settable clock
+// and locale name, and hooks at mutex creation and sleeps.
 #include "testing/fake_system.h"
 
 namespace testing_support {
 
+namespace {
+std::string orEmpty(LPCSTR text) {
+    return text != nullptr ? std::string(text) : std::string();
+}
+} // namespace
+
+HANDLE FakeSystem::CreateMutexA(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCSTR name) {
+    if (onCreateMutex) {
+        onCreateMutex(orEmpty(name));
+    }
+    return Win32System::CreateMutexA(attributes, initialOwner, name);
+}
+
+BOOL FakeSystem::CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES,
+                                LPSECURITY_ATTRIBUTES, BOOL inheritHandles, DWORD flags, LPVOID,
+                                LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
+                                LPPROCESS_INFORMATION processInformation) {
+    processStarts.push_back({orEmpty(application), orEmpty(commandLine), orEmpty(currentDirectory),
+                             inheritHandles, flags, startupInfo != nullptr ? startupInfo->dwFlags : 0,
+                             startupInfo != nullptr ? startupInfo->wShowWindow : WORD(0)});
+    if (processStartError) {
+        ::SetLastError(*processStartError);
+        return FALSE;
+    }
+    // Events stand in for the process and thread handles, so that closing them works as it would.
+    processInformation->hProcess = ::CreateEventA(nullptr, TRUE, TRUE, nullptr);
+    processInformation->hThread = ::CreateEventA(nullptr, TRUE, TRUE, nullptr);
+    processInformation->dwProcessId = 0;
+    processInformation->dwThreadId = 0;
+    return TRUE;
+}
+
 void FakeSystem::Sleep(DWORD milliseconds) {
+    if (onSleep) {
+        onSleep(milliseconds);
+    }
     sleeps.push_back(milliseconds);
     if (reallySleep) {
         Win32System::Sleep(milliseconds);
