@@ -1,0 +1,350 @@
+// One engine run from start to end: its failure messages, the interactive hand-off with the settings
+// window, the serialisation of runs and the deletion of the job description file.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "engine/main_flow.h"
+#include "engine_test_fixture.h"
+#include "platform/message_box.h"
+#include "platform/scoped.h"
+#include "platform/text.h"
+#include "testing/watchdog.h"
+
+namespace {
+
+using engine_tests::EngineFixture;
+using engine_tests::EngineWorld;
+using platform::Language;
+using ::testing::_;
+using testing_support::fileExists;
+using testing_support::RecordedMessageBox;
+
+int run(EngineWorld& world) {
+    testing_support::Watchdog limit(10000, "engine run");
+    return engine::runEngine(world.context);
+}
+
+std::string inLanguage(const platform::Bilingual& text, Language language) {
+    return platform::pick(text, language);
+}
+
+// ---- Failure table ------------------------------------------------------------------------------
+
+struct FailureRow {
+    const char* situation;
+    std::function<void(EngineWorld&)> arrange;
+    std::function<std::string(EngineWorld&, Language)> text;
+    int exitCode;
+    RecordedMessageBox::Kind kind = RecordedMessageBox::Kind::MessageBoxExA;
+    const char* caption = "Tandora.exe";
+    UINT style = MB_ICONERROR;
+    WORD language = 0x0011;
+    size_t boxes = 1; // boxes in all: the last one is the row's
+};
+
+std::function<std::string(EngineWorld&, Language)> textOf(platform::Bilingual text) {
+    return [text](EngineWorld&, Language language) { return inLanguage(text, language); };
+}
+
+const platform::Bilingual kArgumentMessage{"コマンドラインの引数を取得できません。",
+                                           "コマンドラインの引数を取得できません。"};
+
+const FailureRow kFailureRows[] = {
+    {"settings path not obtained", [](EngineWorld& w) { w.shell.folders.erase(CSIDL_APPDATA); },
+     textOf({"AppIni ファイルのパスを取得できません。", "Can not get AppIni file path."}), 1,
+     RecordedMessageBox::Kind::MessageBoxExA, "Tandora.exe", MB_ICONERROR, 0x0011, 2},
+    {"settings window cannot be started",
+     [](EngineWorld& w) {
+         w.setSetting("Interactive Mode", "Enable", "1");
+         w.system.processStartError = ERROR_FILE_NOT_FOUND;
+     },
+     [](EngineWorld& w, Language) {
+         return platform::systemErrorText(w.system, ERROR_FILE_NOT_FOUND,
+                                          MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT));
+     },
+     0, RecordedMessageBox::Kind::MessageBoxA, "Tandora.exe", MB_ICONINFORMATION, 0},
+    {"no slot enabled", [](EngineWorld& w) { w.setSetting("Printers", "Available1", "0"); },
+     textOf({"印刷するプリンタが選択されていません。", "Printer is not sellected."}), 1},
+    {"no target printer and no PDF",
+     [](EngineWorld& w) {
+         w.setSetting("Printers", "Printer1", "");
+         w.setSetting("PDF File", "yes", "0");
+     },
+     textOf({"有効なプリンターがありません。\n印刷するプリンタを選択してください。",
+             "No valid printer.\nSelect printer to print."}),
+     1},
+    {"no argument", [](EngineWorld& w) { w.setArguments(L""); }, textOf(kArgumentMessage), 0},
+    {"two arguments", [](EngineWorld& w) { w.setArguments(L"C:\\Tandora\\Output\\job 1.ini"); },
+     textOf(kArgumentMessage), 0},
+    {"paper code 0", [](EngineWorld& w) { w.writeJob("job1", "[Document]\r\nName=x\r\nPaperSize=0\r\n"); },
+     textOf({"用紙サイズ番号の取得に失敗しました。", "Failed to get the paper size code."}), 1},
+    {"paper code missing", [](EngineWorld& w) { w.writeJob("job1", "[EMF]\r\nCount=0\r\n"); },
+     textOf({"用紙サイズ番号の取得に失敗しました。", "Failed to get the paper size code."}), 1},
+    {"job description file not deletable",
+     [](EngineWorld& w) { w.heldFile = engine_tests::holdOpen(w.jobFile); },
+     [](EngineWorld& w, Language) {
+         return platform::ansi("INI ファイルの削除に失敗しました。\n") + w.jobFile +
+                platform::ansi("\nCorvallo, Strandelとの併用はできません。");
+     },
+     1},
+};
+
+TEST(EngineFailures, EachFailureShowsItsMessageAndEndsWithItsExitCode) {
+    for (const auto& row : kFailureRows) {
+        for (const Language language : {Language::Japanese, Language::English}) {
+            SCOPED_TRACE(std::string(row.situation) +
+                         (language == Language::Japanese ? ", Japanese" : ", English"));
+            EngineWorld world;
+            world.useLanguage(language);
+            row.arrange(world);
+
+            EXPECT_EQ(run(world), row.exitCode);
+
+            ASSERT_EQ(world.ui.boxes.size(), row.boxes);
+            const auto& box = world.ui.boxes.back();
+            EXPECT_EQ(box.kind, row.kind);
+            EXPECT_EQ(box.owner, nullptr);
+            EXPECT_EQ(box.text, row.text(world, language));
+            EXPECT_EQ(box.caption, row.caption);
+            EXPECT_EQ(box.style, row.style);
+            EXPECT_EQ(box.language, row.language);
+            // An early end leaves the job waiting and lets the next run through.
+            EXPECT_TRUE(fileExists(world.jobFile));
+            EXPECT_TRUE(engine_tests::mutexIsFree("Tnd3Existed"));
+        }
+    }
+}
+
+// ---- A job from start to end --------------------------------------------------------------------
+
+using MainFlowTest = EngineFixture;
+
+TEST_F(MainFlowTest, PrintsTheJobAndDeletesItsDescriptionFileHalfASecondAfterDelivery) {
+    EXPECT_EQ(run(*this), 0);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(ui.windowCalls.empty()); // no interactive mode, no notification
+    EXPECT_TRUE(system.processStarts.empty());
+    EXPECT_THAT(system.sleeps, ::testing::ElementsAre(500));
+    EXPECT_FALSE(fileExists(jobFile));
+    EXPECT_TRUE(engine_tests::mutexIsFree("Tnd3Existed"));
+}
+
+TEST_F(MainFlowTest, JobFileIsStillThereDuringTheWaitBeforeItsDeletion) {
+    bool thereAtTheWait = false;
+    system.onSleep = [&](DWORD) { thereAtTheWait = fileExists(jobFile); };
+    EXPECT_EQ(run(*this), 0);
+    EXPECT_TRUE(thereAtTheWait);
+    EXPECT_FALSE(fileExists(jobFile));
+}
+
+TEST_F(MainFlowTest, WithoutPagesNothingIsPlayedButTheQueueIsStillCleaned) {
+    setSetting("Printers", "Printer1", "");
+    setSetting("PDF File", "yes", "1");
+    EXPECT_CALL(spooler, OpenPrinterA(::testing::StrEq("Tandora"), _, _)).Times(1);
+    EXPECT_CALL(spooler, OpenPrinterA(::testing::StrNe("Tandora"), _, _)).Times(0);
+    EXPECT_EQ(run(*this), 0);
+    EXPECT_FALSE(fileExists(jobFile));
+}
+
+TEST_F(MainFlowTest, AbandonedEngineMutexCountsAsAcquired) {
+    // A run that ended without releasing "Tnd3Existed" (it was ended from outside).
+    HANDLE abandoned = nullptr;
+    std::thread earlierRun([&] { abandoned = ::CreateMutexA(nullptr, TRUE, "Tnd3Existed"); });
+    earlierRun.join();
+    const platform::ScopedHandle keepsTheMutex(abandoned);
+
+    EXPECT_EQ(run(*this), 0);
+    EXPECT_FALSE(fileExists(jobFile));
+    EXPECT_TRUE(engine_tests::mutexIsFree("Tnd3Existed"));
+}
+
+// ---- Interactive mode -----------------------------------------------------------------------------
+
+class InteractiveTest : public EngineFixture {
+protected:
+    InteractiveTest() { setSetting("Interactive Mode", "Enable", "1"); }
+};
+
+// The calls of one notification, in their order.
+void expectNotification(const testing_support::RecordedWindowCall* call, HWND window,
+                        const std::string& title) {
+    EXPECT_EQ(call[0].function, "FindWindowA");
+    EXPECT_EQ(call[0].text, title);
+    EXPECT_EQ(call[1].function, "ShowWindow");
+    EXPECT_EQ(call[1].argument, SW_SHOWNA);
+    EXPECT_EQ(call[2].function, "BringWindowToTop");
+    EXPECT_EQ(call[3].function, "SetForegroundWindow");
+    EXPECT_EQ(call[4].function, "FlashWindow");
+    EXPECT_EQ(call[4].argument, TRUE);
+    EXPECT_EQ(call[5].function, "SendMessageA");
+    EXPECT_EQ(call[5].message, 1204u);
+    EXPECT_EQ(call[5].wParam, 0u);
+    EXPECT_EQ(call[5].lParam, 0);
+    for (int i = 1; i < 6; ++i) {
+        EXPECT_EQ(call[i].window, window) << call[i].function;
+    }
+}
+
+TEST(InteractiveNotification, SettingsWindowIsNotifiedBeforeTheWaitAndAfterTheJob) {
+    const HWND window = reinterpret_cast<HWND>(0x4711);
+    for (const Language language : {Language::Japanese, Language::English}) {
+        EngineWorld world;
+        world.setSetting("Interactive Mode", "Enable", "1");
+        world.useLanguage(language);
+        world.ui.foundWindow = window;
+        size_t callsBeforeSerialising = 0;
+        world.system.onCreateMutex = [&](const std::string& name) {
+            if (name == "Tnd3Existed") {
+                callsBeforeSerialising = world.ui.windowCalls.size();
+            }
+        };
+        EXPECT_EQ(run(world), 0);
+        const std::string title = language == Language::Japanese
+                                      ? platform::ansi("タンドラ３(設定ウインドウ)")
+                                      : "Tandora 3(Setting Window)";
+        ASSERT_EQ(world.ui.windowCalls.size(), 12u);
+        EXPECT_EQ(callsBeforeSerialising, 6u);
+        expectNotification(&world.ui.windowCalls[0], window, title);
+        expectNotification(&world.ui.windowCalls[6], window, title);
+    }
+}
+
+TEST_F(InteractiveTest, WithoutTheWindowTheNotificationStopsAtTheSearch) {
+    EXPECT_EQ(run(*this), 0);
+    ASSERT_EQ(ui.windowCalls.size(), 2u);
+    EXPECT_EQ(ui.windowCalls[0].function, "FindWindowA");
+    EXPECT_EQ(ui.windowCalls[1].function, "FindWindowA");
+}
+
+TEST_F(InteractiveTest, SettingsWindowIsStartedFromTheInstallationDirectoryAndGivenTwoSeconds) {
+    std::vector<std::string> order;
+    system.onSleep = [&](DWORD milliseconds) { order.push_back("Sleep " + std::to_string(milliseconds)); };
+    system.onCreateMutex = [&](const std::string& name) { order.push_back(name); };
+
+    EXPECT_EQ(run(*this), 0);
+    ASSERT_EQ(system.processStarts.size(), 1u);
+    const auto& start = system.processStarts[0];
+    EXPECT_EQ(start.application, "");
+    EXPECT_EQ(start.commandLine, "\"" + installation.directory() + "\\Tnd3UI.exe\"");
+    EXPECT_EQ(start.currentDirectory, installation.directory());
+    EXPECT_FALSE(start.inheritHandles);
+    EXPECT_EQ(start.flags, 0u);
+    EXPECT_EQ(start.startupFlags, DWORD(STARTF_USESHOWWINDOW));
+    EXPECT_EQ(start.showWindow, SW_SHOWNORMAL);
+    EXPECT_THAT(order, ::testing::ElementsAre("Tnd3Existed", "Sleep 2000", "Tnd3ExecWait", "Sleep 500"));
+    EXPECT_FALSE(fileExists(jobFile));
+    EXPECT_TRUE(engine_tests::mutexIsFree("Tnd3ExecWait"));
+}
+
+TEST_F(InteractiveTest, HandOverMutexOwnedByTheWindowHoldsTheJobUntilItIsGivenUp) {
+    // The settings window's thread owns "Tnd3ExecWait" and gives it up when the user presses Print.
+    const platform::ScopedHandle pressPrint(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    const platform::ScopedHandle windowOwnsIt(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    std::thread window([&] {
+        const HANDLE mutex = ::CreateMutexA(nullptr, TRUE, "Tnd3ExecWait");
+        ::SetEvent(windowOwnsIt.get());
+        ::WaitForSingleObject(pressPrint.get(), 5000);
+        ::ReleaseMutex(mutex);
+        ::CloseHandle(mutex);
+    });
+    ASSERT_EQ(::WaitForSingleObject(windowOwnsIt.get(), 5000), WAIT_OBJECT_0);
+
+    std::atomic<bool> reachedDeletion{false};
+    bool jobWaitedForPrint = false;
+    std::thread user;
+    system.onSleep = [&](DWORD milliseconds) {
+        if (milliseconds == 500) {
+            reachedDeletion = true;
+        }
+        if (milliseconds == 2000) {
+            // The user looks a little later, while the engine should be waiting, then presses Print.
+            user = std::thread([&] {
+                ::Sleep(300);
+                jobWaitedForPrint = !reachedDeletion && fileExists(jobFile);
+                ::SetEvent(pressPrint.get());
+            });
+        }
+    };
+    EXPECT_EQ(run(*this), 0);
+    if (user.joinable()) {
+        user.join();
+    }
+    window.join();
+    EXPECT_TRUE(jobWaitedForPrint);
+    EXPECT_FALSE(fileExists(jobFile));
+}
+
+TEST_F(InteractiveTest, DiscardedJobsEmptyTheSpoolFolderAndNothingIsPrinted) {
+    setSetting("Print Job", "Cancel", "1");
+    writeJob("job1", "[Document]\r\nName=x\r\nPaperSize=9\r\n[EMF]\r\nCount=1\r\nFile0=" +
+                         installation.spoolFolder() + "\\p0.emf\r\n");
+    const std::string page = installation.spoolFolder() + "\\p0.emf";
+    const std::string pdf = installation.spoolFolder() + "\\job1.pdf";
+    testing_support::writeFile(page, "x");
+    testing_support::writeFile(pdf, "x");
+    EXPECT_CALL(spooler, OpenPrinterA(_, _, _)).Times(0);
+
+    EXPECT_EQ(run(*this), 0);
+    EXPECT_FALSE(fileExists(page));
+    EXPECT_FALSE(fileExists(pdf));
+    EXPECT_FALSE(fileExists(jobFile));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, "Delete .ini file");
+    EXPECT_EQ(ui.boxes[0].text, jobFile);
+    EXPECT_EQ(setting("Print Job", "Cancel"), "0");
+    EXPECT_THAT(system.sleeps, ::testing::ElementsAre(2000)); // no wait before a deletion of its own
+    EXPECT_TRUE(engine_tests::mutexIsFree("Tnd3Existed"));
+}
+
+// "Interactive Mode" "Enable" is read three times; a change between two readings takes effect.
+TEST(InteractiveReadings, EachReadingSeesTheSettingOfItsMoment) {
+    enum class Moment { Serialising, FinalWait };
+    struct Case {
+        const char* change;
+        const char* initially;
+        Moment moment;
+        const char* then;
+        bool notifiedFirst;
+        bool handedOff;
+        bool notifiedLast;
+    };
+    const Case cases[] = {
+        {"switched off while waiting for the previous run", "1", Moment::Serialising, "0", true, false,
+         false},
+        {"switched on while waiting for the previous run", "0", Moment::Serialising, "1", false, true, true},
+        {"switched off while printing", "1", Moment::FinalWait, "0", true, true, false},
+        {"switched on while printing", "0", Moment::FinalWait, "1", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        EngineWorld world;
+        world.setSetting("Interactive Mode", "Enable", c.initially);
+        size_t notificationsBefore = 0;
+        world.system.onCreateMutex = [&](const std::string& name) {
+            if (name == "Tnd3Existed") {
+                notificationsBefore = world.ui.windowCalls.size();
+                if (c.moment == Moment::Serialising) {
+                    world.setSetting("Interactive Mode", "Enable", c.then);
+                }
+            }
+        };
+        world.system.onSleep = [&](DWORD milliseconds) {
+            if (milliseconds == 500 && c.moment == Moment::FinalWait) {
+                world.setSetting("Interactive Mode", "Enable", c.then);
+            }
+        };
+        EXPECT_EQ(run(world), 0);
+        EXPECT_EQ(notificationsBefore, c.notifiedFirst ? 1u : 0u);
+        EXPECT_EQ(world.system.processStarts.size(), c.handedOff ? 1u : 0u);
+        EXPECT_EQ(world.ui.windowCalls.size() - notificationsBefore, c.notifiedLast ? 1u : 0u);
+    }
+}
+
+} // namespace
