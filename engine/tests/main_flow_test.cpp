@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "engine/main_flow.h"
-#include "engine_test_fixture.h"
+#include "engine_run.h"
 #include "platform/message_box.h"
 #include "platform/scoped.h"
 #include "platform/text.h"
@@ -19,16 +19,16 @@
 
 namespace {
 
-using engine_tests::EngineFixture;
-using engine_tests::EngineWorld;
+using engine_test::EngineRun;
+using engine_test::EngineRunFixture;
 using platform::Language;
 using ::testing::_;
 using testing_support::fileExists;
 using testing_support::RecordedMessageBox;
 
-int run(EngineWorld& world) {
+int runBounded(EngineRun& run) {
     testing_support::Watchdog limit(10000, "engine run");
-    return engine::runEngine(world.context);
+    return engine::runEngine(run.context);
 }
 
 std::string inLanguage(const platform::Bilingual& text, Language language) {
@@ -39,8 +39,8 @@ std::string inLanguage(const platform::Bilingual& text, Language language) {
 
 struct FailureRow {
     const char* situation;
-    std::function<void(EngineWorld&)> arrange;
-    std::function<std::string(EngineWorld&, Language)> text;
+    std::function<void(EngineRun&)> arrange;
+    std::function<std::string(EngineRun&, Language)> text;
     int exitCode;
     RecordedMessageBox::Kind kind = RecordedMessageBox::Kind::MessageBoxExA;
     const char* caption = "Tandora.exe";
@@ -49,47 +49,47 @@ struct FailureRow {
     size_t boxes = 1; // boxes in all: the last one is the row's
 };
 
-std::function<std::string(EngineWorld&, Language)> textOf(platform::Bilingual text) {
-    return [text](EngineWorld&, Language language) { return inLanguage(text, language); };
+std::function<std::string(EngineRun&, Language)> textOf(platform::Bilingual text) {
+    return [text](EngineRun&, Language language) { return inLanguage(text, language); };
 }
 
 const platform::Bilingual kArgumentMessage{"コマンドラインの引数を取得できません。",
                                            "コマンドラインの引数を取得できません。"};
 
 const FailureRow kFailureRows[] = {
-    {"settings path not obtained", [](EngineWorld& w) { w.shell.folders.erase(CSIDL_APPDATA); },
+    {"settings path not obtained", [](EngineRun& w) { w.shell.folders.erase(CSIDL_APPDATA); },
      textOf({"AppIni ファイルのパスを取得できません。", "Can not get AppIni file path."}), 1,
      RecordedMessageBox::Kind::MessageBoxExA, "Tandora.exe", MB_ICONERROR, 0x0011, 2},
     {"settings window cannot be started",
-     [](EngineWorld& w) {
+     [](EngineRun& w) {
          w.setSetting("Interactive Mode", "Enable", "1");
          w.system.processStartError = ERROR_FILE_NOT_FOUND;
      },
-     [](EngineWorld& w, Language) {
+     [](EngineRun& w, Language) {
          return platform::systemErrorText(w.system, ERROR_FILE_NOT_FOUND,
                                           MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT));
      },
      0, RecordedMessageBox::Kind::MessageBoxA, "Tandora.exe", MB_ICONINFORMATION, 0},
-    {"no slot enabled", [](EngineWorld& w) { w.setSetting("Printers", "Available1", "0"); },
+    {"no slot enabled", [](EngineRun& w) { w.setSetting("Printers", "Available1", "0"); },
      textOf({"印刷するプリンタが選択されていません。", "Printer is not sellected."}), 1},
     {"no target printer and no PDF",
-     [](EngineWorld& w) {
+     [](EngineRun& w) {
          w.setSetting("Printers", "Printer1", "");
          w.setSetting("PDF File", "yes", "0");
      },
      textOf({"有効なプリンターがありません。\n印刷するプリンタを選択してください。",
              "No valid printer.\nSelect printer to print."}),
      1},
-    {"no argument", [](EngineWorld& w) { w.setArguments(L""); }, textOf(kArgumentMessage), 0},
-    {"two arguments", [](EngineWorld& w) { w.setArguments(L"C:\\Tandora\\Output\\job 1.ini"); },
+    {"no argument", [](EngineRun& w) { w.setArguments(L""); }, textOf(kArgumentMessage), 0},
+    {"two arguments", [](EngineRun& w) { w.setArguments(L"C:\\Tandora\\Output\\job 1.ini"); },
      textOf(kArgumentMessage), 0},
-    {"paper code 0", [](EngineWorld& w) { w.writeJob("job1", "[Document]\r\nName=x\r\nPaperSize=0\r\n"); },
+    {"paper code 0", [](EngineRun& w) { w.writeJob("job1", "[Document]\r\nName=x\r\nPaperSize=0\r\n"); },
      textOf({"用紙サイズ番号の取得に失敗しました。", "Failed to get the paper size code."}), 1},
-    {"paper code missing", [](EngineWorld& w) { w.writeJob("job1", "[EMF]\r\nCount=0\r\n"); },
+    {"paper code missing", [](EngineRun& w) { w.writeJob("job1", "[EMF]\r\nCount=0\r\n"); },
      textOf({"用紙サイズ番号の取得に失敗しました。", "Failed to get the paper size code."}), 1},
     {"job description file not deletable",
-     [](EngineWorld& w) { w.heldFile = engine_tests::holdOpen(w.jobFile); },
-     [](EngineWorld& w, Language) {
+     [](EngineRun& w) { w.heldFile = engine_test::holdOpen(w.jobFile); },
+     [](EngineRun& w, Language) {
          return platform::ansi("INI ファイルの削除に失敗しました。\n") + w.jobFile +
                 platform::ansi("\nCorvallo, Strandelとの併用はできません。");
      },
@@ -101,56 +101,63 @@ TEST(EngineFailures, EachFailureShowsItsMessageAndEndsWithItsExitCode) {
         for (const Language language : {Language::Japanese, Language::English}) {
             SCOPED_TRACE(std::string(row.situation) +
                          (language == Language::Japanese ? ", Japanese" : ", English"));
-            EngineWorld world;
-            world.useLanguage(language);
-            row.arrange(world);
+            EngineRun run;
+            run.useLanguage(language);
+            row.arrange(run);
 
-            EXPECT_EQ(run(world), row.exitCode);
+            EXPECT_EQ(runBounded(run), row.exitCode);
 
-            ASSERT_EQ(world.ui.boxes.size(), row.boxes);
-            const auto& box = world.ui.boxes.back();
+            ASSERT_EQ(run.ui.boxes.size(), row.boxes);
+            const auto& box = run.ui.boxes.back();
             EXPECT_EQ(box.kind, row.kind);
             EXPECT_EQ(box.owner, nullptr);
-            EXPECT_EQ(box.text, row.text(world, language));
+            EXPECT_EQ(box.text, row.text(run, language));
             EXPECT_EQ(box.caption, row.caption);
             EXPECT_EQ(box.style, row.style);
             EXPECT_EQ(box.language, row.language);
             // An early end leaves the job waiting and lets the next run through.
-            EXPECT_TRUE(fileExists(world.jobFile));
-            EXPECT_TRUE(engine_tests::mutexIsFree("Tnd3Existed"));
+            EXPECT_TRUE(fileExists(run.jobFile));
+            EXPECT_TRUE(engine_test::mutexIsFree("Tnd3Existed"));
         }
     }
 }
 
 // ---- A job from start to end --------------------------------------------------------------------
 
-using MainFlowTest = EngineFixture;
+using MainFlowTest = EngineRunFixture;
 
 TEST_F(MainFlowTest, PrintsTheJobAndDeletesItsDescriptionFileHalfASecondAfterDelivery) {
-    EXPECT_EQ(run(*this), 0);
+    EXPECT_EQ(runBounded(*this), 0);
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_TRUE(ui.windowCalls.empty()); // no interactive mode, no notification
     EXPECT_TRUE(system.processStarts.empty());
     EXPECT_THAT(system.sleeps, ::testing::ElementsAre(500));
     EXPECT_FALSE(fileExists(jobFile));
-    EXPECT_TRUE(engine_tests::mutexIsFree("Tnd3Existed"));
+    EXPECT_TRUE(engine_test::mutexIsFree("Tnd3Existed"));
 }
 
 TEST_F(MainFlowTest, JobFileIsStillThereDuringTheWaitBeforeItsDeletion) {
     bool thereAtTheWait = false;
     system.onSleep = [&](DWORD) { thereAtTheWait = fileExists(jobFile); };
-    EXPECT_EQ(run(*this), 0);
+    EXPECT_EQ(runBounded(*this), 0);
     EXPECT_TRUE(thereAtTheWait);
     EXPECT_FALSE(fileExists(jobFile));
 }
 
-TEST_F(MainFlowTest, WithoutPagesNothingIsPlayedButTheQueueIsStillCleaned) {
+TEST_F(MainFlowTest, WithoutPagesNothingIsPlayedButTheQueueIsCleanedAndThePdfDelivered) {
     setSetting("Printers", "Printer1", "");
     setSetting("PDF File", "yes", "1");
+    setSetting("PDF File", "SameName.PDF", "1");
+    setSetting("PDF File", "Folder", root / "PDF");
+    testing_support::createFolders(root / "PDF");
+    testing_support::writeFile(installation.spoolFolder() + "\\job1.pdf", "%PDF-1.4");
     EXPECT_CALL(spooler, OpenPrinterA(::testing::StrEq("Tandora"), _, _)).Times(1);
     EXPECT_CALL(spooler, OpenPrinterA(::testing::StrNe("Tandora"), _, _)).Times(0);
-    EXPECT_EQ(run(*this), 0);
+
+    EXPECT_EQ(runBounded(*this), 0);
+    EXPECT_TRUE(fileExists(root / "PDF\\Report.pdf"));
     EXPECT_FALSE(fileExists(jobFile));
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(MainFlowTest, AbandonedEngineMutexCountsAsAcquired) {
@@ -160,14 +167,14 @@ TEST_F(MainFlowTest, AbandonedEngineMutexCountsAsAcquired) {
     earlierRun.join();
     const platform::ScopedHandle keepsTheMutex(abandoned);
 
-    EXPECT_EQ(run(*this), 0);
+    EXPECT_EQ(runBounded(*this), 0);
     EXPECT_FALSE(fileExists(jobFile));
-    EXPECT_TRUE(engine_tests::mutexIsFree("Tnd3Existed"));
+    EXPECT_TRUE(engine_test::mutexIsFree("Tnd3Existed"));
 }
 
 // ---- Interactive mode -----------------------------------------------------------------------------
 
-class InteractiveTest : public EngineFixture {
+class InteractiveTest : public EngineRunFixture {
 protected:
     InteractiveTest() { setSetting("Interactive Mode", "Enable", "1"); }
 };
@@ -195,29 +202,29 @@ void expectNotification(const testing_support::RecordedWindowCall* call, HWND wi
 TEST(InteractiveNotification, SettingsWindowIsNotifiedBeforeTheWaitAndAfterTheJob) {
     const HWND window = reinterpret_cast<HWND>(0x4711);
     for (const Language language : {Language::Japanese, Language::English}) {
-        EngineWorld world;
-        world.setSetting("Interactive Mode", "Enable", "1");
-        world.useLanguage(language);
-        world.ui.foundWindow = window;
+        EngineRun run;
+        run.setSetting("Interactive Mode", "Enable", "1");
+        run.useLanguage(language);
+        run.ui.foundWindow = window;
         size_t callsBeforeSerialising = 0;
-        world.system.onCreateMutex = [&](const std::string& name) {
+        run.system.onCreateMutex = [&](const std::string& name) {
             if (name == "Tnd3Existed") {
-                callsBeforeSerialising = world.ui.windowCalls.size();
+                callsBeforeSerialising = run.ui.windowCalls.size();
             }
         };
-        EXPECT_EQ(run(world), 0);
+        EXPECT_EQ(runBounded(run), 0);
         const std::string title = language == Language::Japanese
                                       ? platform::ansi("タンドラ３(設定ウインドウ)")
                                       : "Tandora 3(Setting Window)";
-        ASSERT_EQ(world.ui.windowCalls.size(), 12u);
+        ASSERT_EQ(run.ui.windowCalls.size(), 12u);
         EXPECT_EQ(callsBeforeSerialising, 6u);
-        expectNotification(&world.ui.windowCalls[0], window, title);
-        expectNotification(&world.ui.windowCalls[6], window, title);
+        expectNotification(&run.ui.windowCalls[0], window, title);
+        expectNotification(&run.ui.windowCalls[6], window, title);
     }
 }
 
 TEST_F(InteractiveTest, WithoutTheWindowTheNotificationStopsAtTheSearch) {
-    EXPECT_EQ(run(*this), 0);
+    EXPECT_EQ(runBounded(*this), 0);
     ASSERT_EQ(ui.windowCalls.size(), 2u);
     EXPECT_EQ(ui.windowCalls[0].function, "FindWindowA");
     EXPECT_EQ(ui.windowCalls[1].function, "FindWindowA");
@@ -228,7 +235,7 @@ TEST_F(InteractiveTest, SettingsWindowIsStartedFromTheInstallationDirectoryAndGi
     system.onSleep = [&](DWORD milliseconds) { order.push_back("Sleep " + std::to_string(milliseconds)); };
     system.onCreateMutex = [&](const std::string& name) { order.push_back(name); };
 
-    EXPECT_EQ(run(*this), 0);
+    EXPECT_EQ(runBounded(*this), 0);
     ASSERT_EQ(system.processStarts.size(), 1u);
     const auto& start = system.processStarts[0];
     EXPECT_EQ(start.application, "");
@@ -240,7 +247,7 @@ TEST_F(InteractiveTest, SettingsWindowIsStartedFromTheInstallationDirectoryAndGi
     EXPECT_EQ(start.showWindow, SW_SHOWNORMAL);
     EXPECT_THAT(order, ::testing::ElementsAre("Tnd3Existed", "Sleep 2000", "Tnd3ExecWait", "Sleep 500"));
     EXPECT_FALSE(fileExists(jobFile));
-    EXPECT_TRUE(engine_tests::mutexIsFree("Tnd3ExecWait"));
+    EXPECT_TRUE(engine_test::mutexIsFree("Tnd3ExecWait"));
 }
 
 TEST_F(InteractiveTest, HandOverMutexOwnedByTheWindowHoldsTheJobUntilItIsGivenUp) {
@@ -272,7 +279,7 @@ TEST_F(InteractiveTest, HandOverMutexOwnedByTheWindowHoldsTheJobUntilItIsGivenUp
             });
         }
     };
-    EXPECT_EQ(run(*this), 0);
+    EXPECT_EQ(runBounded(*this), 0);
     if (user.joinable()) {
         user.join();
     }
@@ -291,7 +298,7 @@ TEST_F(InteractiveTest, DiscardedJobsEmptyTheSpoolFolderAndNothingIsPrinted) {
     testing_support::writeFile(pdf, "x");
     EXPECT_CALL(spooler, OpenPrinterA(_, _, _)).Times(0);
 
-    EXPECT_EQ(run(*this), 0);
+    EXPECT_EQ(runBounded(*this), 0);
     EXPECT_FALSE(fileExists(page));
     EXPECT_FALSE(fileExists(pdf));
     EXPECT_FALSE(fileExists(jobFile));
@@ -300,7 +307,7 @@ TEST_F(InteractiveTest, DiscardedJobsEmptyTheSpoolFolderAndNothingIsPrinted) {
     EXPECT_EQ(ui.boxes[0].text, jobFile);
     EXPECT_EQ(setting("Print Job", "Cancel"), "0");
     EXPECT_THAT(system.sleeps, ::testing::ElementsAre(2000)); // no wait before a deletion of its own
-    EXPECT_TRUE(engine_tests::mutexIsFree("Tnd3Existed"));
+    EXPECT_TRUE(engine_test::mutexIsFree("Tnd3Existed"));
 }
 
 // "Interactive Mode" "Enable" is read three times; a change between two readings takes effect.
@@ -324,26 +331,26 @@ TEST(InteractiveReadings, EachReadingSeesTheSettingOfItsMoment) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
-        EngineWorld world;
-        world.setSetting("Interactive Mode", "Enable", c.initially);
+        EngineRun run;
+        run.setSetting("Interactive Mode", "Enable", c.initially);
         size_t notificationsBefore = 0;
-        world.system.onCreateMutex = [&](const std::string& name) {
+        run.system.onCreateMutex = [&](const std::string& name) {
             if (name == "Tnd3Existed") {
-                notificationsBefore = world.ui.windowCalls.size();
+                notificationsBefore = run.ui.windowCalls.size();
                 if (c.moment == Moment::Serialising) {
-                    world.setSetting("Interactive Mode", "Enable", c.then);
+                    run.setSetting("Interactive Mode", "Enable", c.then);
                 }
             }
         };
-        world.system.onSleep = [&](DWORD milliseconds) {
+        run.system.onSleep = [&](DWORD milliseconds) {
             if (milliseconds == 500 && c.moment == Moment::FinalWait) {
-                world.setSetting("Interactive Mode", "Enable", c.then);
+                run.setSetting("Interactive Mode", "Enable", c.then);
             }
         };
-        EXPECT_EQ(run(world), 0);
+        EXPECT_EQ(runBounded(run), 0);
         EXPECT_EQ(notificationsBefore, c.notifiedFirst ? 1u : 0u);
-        EXPECT_EQ(world.system.processStarts.size(), c.handedOff ? 1u : 0u);
-        EXPECT_EQ(world.ui.windowCalls.size() - notificationsBefore, c.notifiedLast ? 1u : 0u);
+        EXPECT_EQ(run.system.processStarts.size(), c.handedOff ? 1u : 0u);
+        EXPECT_EQ(run.ui.windowCalls.size() - notificationsBefore, c.notifiedLast ? 1u : 0u);
     }
 }
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/queue_cleanup.h"
-#include "engine_test_fixture.h"
+#include "engine_run.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string currentUser() {
     return name.data();
 }
 
-class QueueCleanupTest : public engine_tests::EngineFixture {
+class QueueCleanupTest : public engine_test::EngineRunFixture {
 protected:
     // The spooler's answer to the size question and to the filled question for one job.
     void queueHolds(DWORD jobId, const std::string& user, DWORD status) {

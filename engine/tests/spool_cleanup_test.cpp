@@ -8,20 +8,20 @@
 #include <vector>
 
 #include "engine/spool_cleanup.h"
-#include "engine_test_fixture.h"
+#include "engine_run.h"
 #include "platform/scoped.h"
 #include "testing/watchdog.h"
 
 namespace {
 
-using engine_tests::holdOpen;
+using engine_test::holdOpen;
 using testing_support::fileExists;
 using testing_support::RecordedMessageBox;
 using testing_support::writeFile;
 
 constexpr UINT kSpoolStyle = MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST;
 
-class SpoolCleanupTest : public engine_tests::EngineFixture {
+class SpoolCleanupTest : public engine_test::EngineRunFixture {
 protected:
     std::string spool = installation.spoolFolder();
 

@@ -5,12 +5,12 @@
 #include <shlobj.h>
 
 #include "engine/target_printers.h"
-#include "engine_test_fixture.h"
+#include "engine_run.h"
 #include "platform/text.h"
 
 namespace {
 
-class TargetPrintersTest : public engine_tests::EngineFixture {
+class TargetPrintersTest : public engine_test::EngineRunFixture {
 protected:
     TargetPrintersTest() { testing_support::removeTree(settingsFile()); }
     void write(const std::string& content) { testing_support::writeFile(settingsFile(), content); }

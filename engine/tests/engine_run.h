@@ -17,7 +17,7 @@
 #include "testing/temp_folder.h"
 #include "testing/test_installation.h"
 
-namespace engine_tests {
+namespace engine_test {
 
 inline constexpr char kJapaneseLocale[] = "Japanese_Japan.932";
 inline constexpr char kEnglishLocale[] = "English_United States.1252";
@@ -26,8 +26,8 @@ inline constexpr char kEnglishLocale[] = "English_United States.1252";
 inline constexpr char kPlainJob[] = "[Document]\r\nName=Report.docx\r\nPaperSize=9\r\n[EMF]\r\nCount=0\r\n";
 
 // Everything one engine run needs, ready for a plain job printed on slot 1 in an English session.
-struct EngineWorld {
-    EngineWorld();
+struct EngineRun {
+    EngineRun();
 
     testing_support::TempFolder root;
     testing_support::FakeShell shell;
@@ -52,7 +52,7 @@ struct EngineWorld {
     void setArguments(const std::wstring& arguments);
 };
 
-class EngineFixture : public ::testing::Test, public EngineWorld {};
+class EngineRunFixture : public ::testing::Test, public EngineRun {};
 
 // Opens a file without delete sharing, as a viewer or another program may hold it: while the handle
 // is open the file cannot be deleted.
@@ -61,4 +61,4 @@ class EngineFixture : public ::testing::Test, public EngineWorld {};
 // True when another thread could take the named mutex at once (nobody holds it).
 [[nodiscard]] bool mutexIsFree(const char* name);
 
-} // namespace engine_tests
+} // namespace engine_test

@@ -1,5 +1,5 @@
 // The engine under test with its doubles, a temporary settings folder and a simulated installation.
-#include "engine_test_fixture.h"
+#include "engine_run.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -10,9 +10,9 @@
 #include "settings/profile.h"
 #include "settings/settings_keys.h"
 
-namespace engine_tests {
+namespace engine_test {
 
-EngineWorld::EngineWorld() {
+EngineRun::EngineRun() {
     testing_support::createFolders(settingsFolder());
     shell.folders[CSIDL_APPDATA] = root / "AppData\\Roaming";
     shell.folders[CSIDL_COMMON_APPDATA] = root / "ProgramData";
@@ -24,26 +24,26 @@ EngineWorld::EngineWorld() {
     writeJob();
 }
 
-void EngineWorld::useLanguage(platform::Language language) {
+void EngineRun::useLanguage(platform::Language language) {
     system.localeName = language == platform::Language::Japanese ? kJapaneseLocale : kEnglishLocale;
 }
 
-void EngineWorld::setSetting(const char* section, const char* key, const std::string& value) {
+void EngineRun::setSetting(const char* section, const char* key, const std::string& value) {
     ASSERT_TRUE(settings::writeString(settingsFile(), section, key, value));
 }
 
-std::string EngineWorld::setting(const char* section, const char* key) const {
+std::string EngineRun::setting(const char* section, const char* key) const {
     return settings::readString(settingsFile(), section, key, "<missing>", 64);
 }
 
-std::string EngineWorld::writeJob(const std::string& baseName, const std::string& content) {
+std::string EngineRun::writeJob(const std::string& baseName, const std::string& content) {
     jobFile = installation.spoolFolder() + "\\" + baseName + ".ini";
     testing_support::writeFile(jobFile, content);
     setArguments(L"\"" + platform::widen(jobFile) + L"\"");
     return jobFile;
 }
 
-void EngineWorld::setArguments(const std::wstring& arguments) {
+void EngineRun::setArguments(const std::wstring& arguments) {
     shell.commandLine = L"\"C:\\Program Files\\Tandora\\Tandora.exe\"" +
                         (arguments.empty() ? std::wstring() : L" " + arguments);
 }
@@ -72,4 +72,4 @@ bool mutexIsFree(const char* name) {
     return free;
 }
 
-} // namespace engine_tests
+} // namespace engine_test
