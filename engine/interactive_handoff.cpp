@@ -34,7 +34,7 @@ constexpr DWORD kWindowStartTime = 2000; // for the window to take the hand-over
                                        nullptr, installationDirectory.c_str(), &startup, &process)) {
         const std::string error = platform::systemErrorText(context.system, ::GetLastError(),
                                                             MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT));
-        context.ui.MessageBoxA(nullptr, error.c_str(), text::kCaption.data(), MB_ICONINFORMATION);
+        context.ui.MessageBoxA(nullptr, error.c_str(), texts::kCaption, MB_ICONINFORMATION);
         return false;
     }
     context.system.CloseHandle(process.hProcess);

@@ -6,9 +6,8 @@
 #include <array>
 #include <optional>
 
-#include "engine/playback_texts.h"
+#include "engine/spool_cleanup.h"
 #include "engine/target_printers.h"
-#include "platform/message_box.h"
 #include "platform/scoped.h"
 
 namespace engine {
@@ -42,21 +41,6 @@ int countJobFiles(const std::string& folder) {
     return count;
 }
 
-// The first *.emf file of the folder (a fresh search each time, since the folder changes under it).
-std::optional<std::string> firstPageFile(const std::string& folder) {
-    WIN32_FIND_DATAA entry{};
-    platform::ScopedFind find(::FindFirstFileA((folder + "\\*.emf").c_str(), &entry));
-    if (!find) {
-        return std::nullopt;
-    }
-    do {
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            return folder + "\\" + entry.cFileName;
-        }
-    } while (::FindNextFileA(find.get(), &entry));
-    return std::nullopt;
-}
-
 } // namespace
 
 void removeLeftoverPages(EngineContext& context, const std::string& jobFile) {
@@ -67,14 +51,8 @@ void removeLeftoverPages(EngineContext& context, const std::string& jobFile) {
     if (!spoolFolder || countJobFiles(*spoolFolder) != 1) {
         return;
     }
-    const std::string pageFolder = folderOf(jobFile);
-    while (const auto pageFile = firstPageFile(pageFolder)) {
-        if (!::DeleteFileA(pageFile->c_str())) {
-            platform::messageBox(context.ui, nullptr, texts::kCannotDeletePageFiles, texts::kCleanupCaption,
-                                 MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST, platform::kEnglishButtons);
-            return;
-        }
-    }
+    // A page file that cannot be deleted has been reported there; the job goes on.
+    (void)deleteEmfFiles(context, folderOf(jobFile));
 }
 
 } // namespace engine

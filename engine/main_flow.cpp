@@ -30,8 +30,8 @@ bool interactive(const std::string& settingsFile) {
 }
 
 void showJobFileNotDeleted(EngineContext& context, const std::string& jobFile) {
-    showError(context, platform::ansi(text::kJobFileNotDeletedHead) + jobFile +
-                           platform::ansi(text::kJobFileNotDeletedTail));
+    showError(context, platform::ansi(texts::kJobFileNotDeletedHead) + jobFile +
+                           platform::ansi(texts::kJobFileNotDeletedTail));
 }
 
 } // namespace
@@ -41,7 +41,7 @@ int runEngine(EngineContext& context) {
 
     const auto settingsFile = settings::settingsFilePath(context.lookup());
     if (!settingsFile) {
-        showError(context, text::kNoSettingsPath);
+        showError(context, texts::kNoSettingsPath);
         return 1;
     }
     // Before the wait below, so that the window already counts a job that is about to wait.
@@ -62,17 +62,17 @@ int runEngine(EngineContext& context) {
 
     const TargetPrinters targets = LoadTargetPrinters(context, *settingsFile);
     if (targets.availableSum == 0) {
-        showError(context, text::kNoSlotEnabled);
+        showError(context, texts::kNoSlotEnabled);
         return 1;
     }
     if (targets.targetCount == 0 && targets.pdfSwitch == 0) {
-        showError(context, text::kNoValidPrinter);
+        showError(context, texts::kNoValidPrinter);
         return 1;
     }
 
     const auto jobFile = jobFileArgument(context.shell);
     if (!jobFile) {
-        showError(context, text::kNoArgument);
+        showError(context, texts::kNoArgument);
         return 0;
     }
 
@@ -81,7 +81,7 @@ int runEngine(EngineContext& context) {
     docInfo.cbSize = sizeof(docInfo);
     docInfo.lpszDocName = header.documentName.c_str();
     if (header.paperCode == 0) {
-        showError(context, text::kNoPaperCode);
+        showError(context, texts::kNoPaperCode);
         return 1;
     }
 

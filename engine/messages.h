@@ -8,7 +8,7 @@
 #include "engine/engine_context.h"
 #include "platform/language.h"
 
-namespace engine::text {
+namespace engine::texts {
 
 using platform::Bilingual;
 
@@ -41,9 +41,10 @@ inline constexpr std::string_view kNoAppIniPath = "Can not get AppIni path";
 inline constexpr std::string_view kNoAppIniPathRecount = "Can not ger AppIni file path.";
 inline constexpr std::string_view kRecountCaption = "タンドラ 3";
 
-inline constexpr std::string_view kCaption = "Tandora.exe";
+// The caption of the engine's boxes.
+inline constexpr char kCaption[] = "Tandora.exe";
 
-} // namespace engine::text
+} // namespace engine::texts
 
 namespace engine {
 

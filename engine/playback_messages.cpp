@@ -2,13 +2,13 @@
 #include "engine/playback_messages.h"
 
 #include "engine/playback_texts.h"
+#include "engine/messages.h"
 #include "platform/message_box.h"
 
 namespace engine {
 
 void showPlaybackError(EngineContext& context, const std::string& text) {
-    platform::messageBox(context.ui, nullptr, text, texts::kCaption, MB_ICONERROR,
-                         platform::kJapaneseButtons);
+    showError(context, text);
 }
 
 std::string fillIn(const platform::Bilingual& text, platform::Language language,

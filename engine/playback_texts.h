@@ -1,6 +1,7 @@
 // The messages of playback: bilingual where both languages exist, the English-only ones as they are.
 #pragma once
 
+#include "engine/messages.h"
 #include "platform/language.h"
 
 namespace engine::texts {
@@ -37,11 +38,5 @@ inline constexpr char kDeleteMetafileFailed[] = "Failed in DeleteEnhMetaFile()";
 inline constexpr char kDeletePageFileFailed[] = "Failed to delete EMF file";
 // MessageBoxA, MB_OK.
 inline constexpr char kEndDocFailed[] = "Failed in EndDoc()";
-// The leftover clean-up's box: caption "Tandi.exe", English buttons.
-inline constexpr char kCannotDeletePageFiles[] =
-    "Cannot delete EMF files in C:\\Program Files\\Tandora\\Output.";
-inline constexpr char kCleanupCaption[] = "Tandi.exe";
-
-inline constexpr char kCaption[] = "Tandora.exe";
 
 } // namespace engine::texts

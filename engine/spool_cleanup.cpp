@@ -17,8 +17,9 @@ namespace engine {
 
 namespace {
 
-// The first file of the folder that matches the pattern and is not among `skipped` (full path). Each
-// call is a new search, so that a deletion never disturbs an enumeration in progress.
+// The first file of the folder that matches the pattern and is not among `skipped` (full path); a
+// folder whose name matches is no spool file. Each call is a new search, so that a deletion never
+// disturbs an enumeration in progress.
 std::optional<std::string> firstMatch(const std::string& folder, const char* pattern,
                                       const std::set<std::string>& skipped = {}) {
     WIN32_FIND_DATAA entry{};
@@ -27,7 +28,7 @@ std::optional<std::string> firstMatch(const std::string& folder, const char* pat
         return std::nullopt;
     }
     do {
-        if (!skipped.contains(entry.cFileName)) {
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && !skipped.contains(entry.cFileName)) {
             return folder + "\\" + entry.cFileName;
         }
     } while (::FindNextFileA(find.get(), &entry));
@@ -51,10 +52,10 @@ void deletePdfFiles(const std::string& folder) {
 
 [[nodiscard]] bool deleteJobFiles(EngineContext& context, const std::string& folder) {
     while (auto file = firstMatch(folder, "*.ini")) {
-        platform::messageBox(context.ui, nullptr, *file, text::kDeleteIniCaption,
+        platform::messageBox(context.ui, nullptr, *file, texts::kDeleteIniCaption,
                              MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST, platform::kEnglishButtons);
         if (!::DeleteFileA(file->c_str())) {
-            showSpoolError(context, text::kCannotDeleteIni);
+            showSpoolError(context, texts::kCannotDeleteIni);
             return false;
         }
     }
@@ -66,7 +67,7 @@ void deletePdfFiles(const std::string& folder) {
 bool deleteEmfFiles(EngineContext& context, const std::string& folder) {
     while (auto file = firstMatch(folder, "*.emf")) {
         if (!::DeleteFileA(file->c_str())) {
-            showSpoolError(context, text::kCannotDeleteEmf);
+            showSpoolError(context, texts::kCannotDeleteEmf);
             return false;
         }
     }
@@ -83,7 +84,7 @@ bool spoolCleanup(EngineContext& context, const std::string& folder) {
     }
     const auto settingsFile = settings::settingsFilePath(context.lookup());
     if (!settingsFile) {
-        showError(context, text::kNoAppIniPath);
+        showError(context, texts::kNoAppIniPath);
         return true;
     }
     // Nothing more can be done when the flag cannot be written: the next run cleans an empty folder.

@@ -38,8 +38,9 @@ int CountTargetPrinters(EngineContext& context) {
     const auto settingsFile = settings::settingsFilePath(context.lookup());
     if (!settingsFile) {
         // With the count unknown, the page files are kept for the printers that may still need them.
-        platform::messageBox(context.ui, nullptr, text::kNoAppIniPathRecount,
-                             platform::ansi(text::kRecountCaption), MB_ICONERROR, platform::kJapaneseButtons);
+        platform::messageBox(context.ui, nullptr, texts::kNoAppIniPathRecount,
+                             platform::ansi(texts::kRecountCaption), MB_ICONERROR,
+                             platform::kJapaneseButtons);
         return 1;
     }
     return LoadTargetPrinters(context, *settingsFile).targetCount;

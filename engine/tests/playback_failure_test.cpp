@@ -124,9 +124,11 @@ TEST_F(PlaybackFailures, WithoutTheApplicationDataFolderNoPrinterPrints) {
 
     playOnTargets(targets({{1, "Printer A"}, {2, "Printer B"}}));
 
-    EXPECT_EQ(ui.texts(),
-              (std::vector<std::string>{"Can not get %AppData% path", "Can not get %AppData% path.",
-                                        "Can not get %AppData% path", "Can not get %AppData% path."}));
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{
+                              "Can not get %AppData% path", "Can not get %AppData% path.",
+                              "Can not get %AppData% path", "Can not get %AppData% path.",
+                              // the recount of the leftover clean-up finds no settings file either
+                              "Getting Application data path failed.", "Can not ger AppIni file path."}));
     for (const auto& document : printing.documents) {
         EXPECT_EQ(document.end, PrintedDocument::End::Aborted);
     }

@@ -157,6 +157,7 @@ TEST_F(SpoolCleanupTest, EmfFilesOfAnotherFolderAreDeletedForPlayback) {
     for (const auto& file : {first, second, kept}) {
         writeFile(file, "x");
     }
+    testing_support::createFolders(other / "pages.emf"); // a folder, not a page file
     EXPECT_TRUE(engine::deleteEmfFiles(context, other.path()));
     EXPECT_FALSE(fileExists(first));
     EXPECT_FALSE(fileExists(second));
