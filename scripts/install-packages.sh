@@ -4,7 +4,7 @@
 set -e
 packages="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest
 cups printer-driver-cups-pdf poppler-utils locales fonts-ipafont-gothic nsis
-python3-reportlab fonts-dejavu-core"
+python3-reportlab fonts-dejavu-core dpkg-dev"
 
 missing=""
 for package in $packages; do
