@@ -12,6 +12,9 @@ namespace driverui_tests {
 class RegistryRoot {
 public:
     RegistryRoot();
+    // A fixed key (the product's own) emptied for the test: what both hives held there is moved
+    // aside and put back at the end.
+    explicit RegistryRoot(const std::wstring& fixedPath);
     RegistryRoot(const RegistryRoot&) = delete;
     RegistryRoot& operator=(const RegistryRoot&) = delete;
     ~RegistryRoot();
@@ -44,6 +47,7 @@ public:
 private:
     [[nodiscard]] std::wstring keyPath(const std::wstring& subkey) const;
     std::wstring path_;
+    std::wstring saved_; // where a fixed key's content waits meanwhile
 };
 
 } // namespace driverui_tests
