@@ -52,19 +52,23 @@ void takePipe(HWND dialog) {
 } // namespace
 
 INT_PTR CALLBACK copyDataDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG) {
-        fillCopyData(dialog);
-        return TRUE;
-    }
-    return message == WM_COMMAND ? endOnButton(dialog, wParam, takeCopyData) : FALSE;
+    return withoutExceptions([&]() -> INT_PTR {
+        if (message == WM_INITDIALOG) {
+            fillCopyData(dialog);
+            return TRUE;
+        }
+        return message == WM_COMMAND ? endOnButton(dialog, wParam, takeCopyData) : FALSE;
+    });
 }
 
 INT_PTR CALLBACK pipeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG) {
-        fillPipe(dialog);
-        return TRUE;
-    }
-    return message == WM_COMMAND ? endOnButton(dialog, wParam, takePipe) : FALSE;
+    return withoutExceptions([&]() -> INT_PTR {
+        if (message == WM_INITDIALOG) {
+            fillPipe(dialog);
+            return TRUE;
+        }
+        return message == WM_COMMAND ? endOnButton(dialog, wParam, takePipe) : FALSE;
+    });
 }
 
 } // namespace lumo

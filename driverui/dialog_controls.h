@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <initializer_list>
 #include <span>
 
@@ -34,6 +35,17 @@ struct Choice {
 void fillChoices(HWND dialog, int control, std::span<const Choice> choices, DWORD selected);
 // The number of the selected entry; false when nothing is selected.
 [[nodiscard]] bool selectedChoice(HWND dialog, int control, DWORD& number);
+
+// Dialog and window procedures are called by the system: no exception may leave them (an allocation
+// that fails while a page works ends that message's handling only).
+template <typename Body>
+INT_PTR withoutExceptions(Body body) noexcept {
+    try {
+        return body();
+    } catch (const std::exception&) {
+        return FALSE;
+    }
+}
 
 // A settings dialog's buttons: OK takes the dialog's values (through takeValues) and ends with OK,
 // Cancel ends with Cancel and leaves the record alone. TRUE when the command was one of them.

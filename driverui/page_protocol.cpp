@@ -6,6 +6,7 @@
 
 #include "driverui/error_box.h"
 #include "driverui/module_state.h"
+#include "driverui/dialog_controls.h"
 #include "driverui/page_state.h"
 
 namespace lumo {
@@ -28,31 +29,35 @@ void apply(const PageBehaviour& behaviour, HWND page) {
 
 INT_PTR runPageProtocol(const PageBehaviour& behaviour, HWND page, UINT message, WPARAM wParam,
                         LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG: {
-        PageState& state = pageState();
-        // The record is loaded afresh: an edit of an earlier sheet closed without Apply is gone with
-        // it, and must not make this sheet save values the user never touched.
-        *behaviour.changed = 0;
-        state.filling = true;
-        behaviour.initialise(page);
-        state.filling = false;
-        return TRUE;
-    }
-    case WM_COMMAND:
-        if (!pageState().filling) {
-            behaviour.command(page, LOWORD(wParam), HIWORD(wParam));
-        }
-        return FALSE;
-    case WM_NOTIFY:
-        if (reinterpret_cast<const NMHDR*>(lParam)->code == UINT(PSN_APPLY)) {
-            apply(behaviour, page);
+    return withoutExceptions([&]() -> INT_PTR {
+        switch (message) {
+        case WM_INITDIALOG: {
+            PageState& state = pageState();
+            // The record is loaded afresh: an edit of an earlier sheet closed without Apply is gone with
+            // it, and must not make this sheet save values the user never touched.
+            *behaviour.changed = 0;
+            struct FillingFlag {
+                bool& filling;
+                ~FillingFlag() { filling = false; }
+            } flag{state.filling = true};
+            behaviour.initialise(page);
             return TRUE;
         }
-        return FALSE;
-    default:
-        return FALSE;
-    }
+        case WM_COMMAND:
+            if (!pageState().filling) {
+                behaviour.command(page, LOWORD(wParam), HIWORD(wParam));
+            }
+            return FALSE;
+        case WM_NOTIFY:
+            if (reinterpret_cast<const NMHDR*>(lParam)->code == UINT(PSN_APPLY)) {
+                apply(behaviour, page);
+                return TRUE;
+            }
+            return FALSE;
+        default:
+            return FALSE;
+        }
+    });
 }
 
 void markChanged(HWND page, DWORD& changed) {

@@ -123,30 +123,35 @@ INT_PTR securityCommand(HWND dialog, WORD control) {
 } // namespace
 
 INT_PTR CALLBACK descriptionDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG) {
-        ::SetWindowTextW(dialog, L"Description");
-        for (const DescriptionField& field : kDescriptionFields) {
-            limitText(dialog, field.control, field.limit);
-            setText(dialog, field.control, field.field(record()));
+    return withoutExceptions([&]() -> INT_PTR {
+        if (message == WM_INITDIALOG) {
+            ::SetWindowTextW(dialog, L"Description");
+            for (const DescriptionField& field : kDescriptionFields) {
+                limitText(dialog, field.control, field.limit);
+                setText(dialog, field.control, field.field(record()));
+            }
+            return TRUE;
         }
-        return TRUE;
-    }
-    return message == WM_COMMAND ? endOnButton(dialog, wParam, takeDescription) : FALSE;
+        return message == WM_COMMAND ? endOnButton(dialog, wParam, takeDescription) : FALSE;
+    });
 }
 
 INT_PTR CALLBACK securityDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    // One dialog at a time runs on the sheet's thread; its copy lives as long as the dialog.
-    static SecuritySwitches switches{};
-    if (message == WM_INITDIALOG) {
-        switches = {record().securityEnabled, record().userPasswordEnabled, record().ownerPasswordEnabled};
-        ::SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&switches));
-        fillSecurity(dialog);
-        return TRUE;
-    }
-    if (message == WM_COMMAND && ::GetWindowLongPtrW(dialog, DWLP_USER) != 0) {
-        return securityCommand(dialog, LOWORD(wParam));
-    }
-    return FALSE;
+    return withoutExceptions([&]() -> INT_PTR {
+        // One dialog at a time runs on the sheet's thread; its copy lives as long as the dialog.
+        static SecuritySwitches switches{};
+        if (message == WM_INITDIALOG) {
+            switches = {record().securityEnabled, record().userPasswordEnabled,
+                        record().ownerPasswordEnabled};
+            ::SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&switches));
+            fillSecurity(dialog);
+            return TRUE;
+        }
+        if (message == WM_COMMAND && ::GetWindowLongPtrW(dialog, DWLP_USER) != 0) {
+            return securityCommand(dialog, LOWORD(wParam));
+        }
+        return FALSE;
+    });
 }
 
 } // namespace lumo
