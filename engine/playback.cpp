@@ -17,7 +17,7 @@ namespace engine {
 namespace {
 
 // A started document that is aborted unless it was ended, so that a printer whose playback stops
-// leaves no half-spooled job behind. Lives inside the DC's holder, so it ends before the DC is deleted.
+// leaves no half-spooled job behind. Made after the DC's holder, so it ends before the DC is deleted.
 class StartedDocument {
 public:
     StartedDocument(platform::Gdi& gdi, HDC dc) : gdi_(gdi), dc_(dc) {}
