@@ -39,6 +39,18 @@ std::string readPageFile(const std::string& jobFile, int pageIndex) {
     return settings::readString(jobFile, kEmf, key.c_str(), "", kPageFileLimit);
 }
 
+std::vector<std::string> readPageFiles(const std::string& jobFile, int pageCount) {
+    std::vector<std::string> pageFiles;
+    for (int pageIndex = 0; pageIndex < pageCount; ++pageIndex) {
+        std::string path = readPageFile(jobFile, pageIndex);
+        if (path.empty()) {
+            break;
+        }
+        pageFiles.push_back(std::move(path));
+    }
+    return pageFiles;
+}
+
 std::string jobPdfPath(const std::string& jobFile) {
     const size_t separator = jobFile.find_last_of("\\/:");
     const size_t dot = jobFile.find_last_of('.');

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +33,10 @@ struct JobPaper {
 
 // "EMF" "File%d" for page index p; empty when missing.
 [[nodiscard]] std::string readPageFile(const std::string& jobFile, int pageIndex);
+
+// The page files of pages 0 ... pageCount - 1 in order, ending before the first missing or empty entry
+// (playback stops there), so that a page count beyond the entries costs nothing.
+[[nodiscard]] std::vector<std::string> readPageFiles(const std::string& jobFile, int pageCount);
 
 // The job's PDF: the job description file's drive, folder and base name with ".pdf".
 [[nodiscard]] std::string jobPdfPath(const std::string& jobFile);

@@ -2,6 +2,7 @@
 #include "engine/playback.h"
 
 #include <optional>
+#include <vector>
 
 #include "engine/device_mode.h"
 #include "engine/job_description.h"
@@ -51,9 +52,10 @@ class PrinterPlayback {
 public:
     PrinterPlayback(EngineContext& context, const std::string& printer, int slotIndex, int remaining,
                     int pageCount, const DOCINFOA& docInfo, const std::string& jobFile,
-                    const std::string& settingsFile)
+                    const std::string& settingsFile, const std::vector<std::string>& pageFiles)
         : context_(context), printer_(printer), slotIndex_(slotIndex), remaining_(remaining),
-          pageCount_(pageCount), docInfo_(docInfo), jobFile_(jobFile), settingsFile_(settingsFile) {}
+          pageCount_(pageCount), docInfo_(docInfo), jobFile_(jobFile), settingsFile_(settingsFile),
+          pageFiles_(pageFiles) {}
 
     void run();
 
@@ -79,6 +81,7 @@ private:
     const DOCINFOA& docInfo_;
     const std::string& jobFile_;
     const std::string& settingsFile_;
+    const std::vector<std::string>& pageFiles_; // as far as the job description file names them
     bool viewportShifted_ = false;
 };
 
@@ -176,11 +179,11 @@ bool PrinterPlayback::playPages(HDC dc, DevMode& mode) {
 
 bool PrinterPlayback::playPage(HDC dc, DevMode& mode, int pageIndex) {
     platform::Gdi& gdi = context_.gdi;
-    const std::string path = readPageFile(jobFile_, pageIndex);
-    if (path.empty()) {
+    if (size_t(pageIndex) >= pageFiles_.size()) {
         fail(fillIn(texts::kNoPageFileName, context_.language, jobFile_));
         return false;
     }
+    const std::string& path = pageFiles_[size_t(pageIndex)];
     platform::ScopedEnhMetaFile metafile(gdi.GetEnhMetaFileA(path.c_str()),
                                          platform::EnhMetaFileTraits{&gdi});
     if (!metafile) {
@@ -252,11 +255,14 @@ bool isTarget(const TargetPrinters& targets, size_t slot) {
 void PlayOnPrinter(EngineContext& context, const std::string& printer, int slotIndex, int remaining,
                    int pageCount, const DOCINFOA& docInfo, int /*paperCode*/, const std::string& jobFile,
                    const std::string& settingsFile) {
-    PrinterPlayback(context, printer, slotIndex, remaining, pageCount, docInfo, jobFile, settingsFile).run();
+    const std::vector<std::string> pageFiles = readPageFiles(jobFile, pageCount);
+    PrinterPlayback(context, printer, slotIndex, remaining, pageCount, docInfo, jobFile, settingsFile,
+                    pageFiles)
+        .run();
 }
 
 void playOnTargets(EngineContext& context, const TargetPrinters& targets, int pageCount,
-                   const DOCINFOA& docInfo, int paperCode, const std::string& jobFile,
+                   const DOCINFOA& docInfo, int /*paperCode*/, const std::string& jobFile,
                    const std::string& settingsFile) {
     // The remaining count is the number of target printers still to come, so that the last one deletes
     // the page files whatever "Available" values the settings file holds.
@@ -264,11 +270,15 @@ void playOnTargets(EngineContext& context, const TargetPrinters& targets, int pa
     for (size_t slot = 0; slot < targets.names.size(); ++slot) {
         remaining += isTarget(targets, slot) ? 1 : 0;
     }
+    // The page names are read once for all printers: each private-profile read opens and parses the job
+    // description file anew (0.15 ms under Wine), which 200 pages on 10 printers would do 2000 times.
+    const std::vector<std::string> pageFiles = readPageFiles(jobFile, pageCount);
     for (size_t slot = 0; slot < targets.names.size(); ++slot) {
         if (isTarget(targets, slot)) {
             --remaining;
-            PlayOnPrinter(context, targets.names[slot], int(slot), remaining, pageCount, docInfo, paperCode,
-                          jobFile, settingsFile);
+            PrinterPlayback(context, targets.names[slot], int(slot), remaining, pageCount, docInfo, jobFile,
+                            settingsFile, pageFiles)
+                .run();
         }
     }
     removeLeftoverPages(context, jobFile);

@@ -136,10 +136,13 @@ TEST_F(PlaybackFailures, WithoutTheApplicationDataFolderNoPrinterPrints) {
     EXPECT_EQ(pageFilesLeft(), 1);
 }
 
-TEST_F(PlaybackFailures, AMissingPageEntryStopsEachPrinterAfterThePagesBeforeIt) {
+// A count one beyond the entries, and a count no job has: neither may cost more than the entries.
+class MissingPageEntry : public engine_testing::PlaybackFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MissingPageEntry, StopsEachPrinterAfterThePagesBeforeIt) {
     writeJob({kPortraitA4, kPortraitA4});
-    ASSERT_TRUE(settings::writeString(jobFile(), "EMF", "Count", "3"));
-    pageCount = 3;
+    pageCount = GetParam();
+    ASSERT_TRUE(settings::writeString(jobFile(), "EMF", "Count", std::to_string(pageCount)));
 
     playOnTargets(targets({{1, "Printer A"}, {2, "Printer B"}}));
 
@@ -154,6 +157,8 @@ TEST_F(PlaybackFailures, AMissingPageEntryStopsEachPrinterAfterThePagesBeforeIt)
     EXPECT_FALSE(testing_support::fileExists(pageFile(0)));
     EXPECT_FALSE(testing_support::fileExists(pageFile(1)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, MissingPageEntry, ::testing::Values(3, 2147483647));
 
 TEST_F(PlaybackFailures, APageFileThatCannotBeDeletedStopsTheLastPrinterThere) {
     writeJob({kPortraitA4, kPortraitA4});

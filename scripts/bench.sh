@@ -1,0 +1,88 @@
+#!/bin/sh
+# Runs the benchmarks and writes their table to docs/benchmarks.md: scripts/bench.sh [--repetitions N]
+# Builds as the README's commands do, runs each benchmark program under the build tree's Wine prefix
+# (every figure a ratio of two sides measured in turn in the same run), prints the table and stops the
+# private services again. The exit code is 1 when a benchmark could not run; a missed goal is no failure.
+set -e
+cd "$(dirname "$0")/.."
+repetitions=15
+if [ "$1" = --repetitions ] && [ -n "$2" ]; then
+    repetitions=$2
+fi
+scripts/build.sh
+build=$(pwd)/build
+results="$build/bench"
+rm -rf "$results"
+mkdir -p "$results"
+
+# The jobs' files lie on a RAM disk where there is one: deleting a just-written file on this shared
+# disk waits for its journal (1 to 4 ms), which would measure the disk rather than the programs.
+ram=$(mktemp -d /dev/shm/tnd-bench.XXXXXX 2>/dev/null || mktemp -d "$build/tmp/tnd-bench.XXXXXX")
+trap 'rm -rf "$ram"' EXIT
+chmod 755 "$ram"
+
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+status=0
+# run NAME PROGRAM ARGS...: the program's rows in $results/NAME.txt, its complaints in NAME.err.
+run() {
+    name=$1
+    shift
+    echo "running $name ..."
+    scripts/wine-run build "$@" >"$results/$name.txt" 2>"$results/$name.err" || {
+        echo "$name failed:" >&2
+        tail -5 "$results/$name.err" >&2
+        status=1
+    }
+}
+run playback build/bin/playback_bench.exe --repetitions "$repetitions" --folder "Z:$ram"
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+scripts/wine-prefix.sh build stop
+scripts/cups.sh build stop
+
+# The table, from the rows the programs printed ("ROW|benchmark|measured|floor|ratio|spread|goal|n").
+table="$results/table.md"
+{
+    echo "| Benchmark | Measured (median) | Floor (median) | Ratio (median) | Spread of the ratio (min - max) | Goal | Repetitions |"
+    echo "|---|---|---|---|---|---|---|"
+    cat "$results"/*.txt | grep '^ROW|' | sed -e 's/^ROW//' -e 's/|/ | /g' -e 's/^ //' -e 's/$/ |/'
+} >"$table"
+notes=$(cat "$results"/*.txt | grep '^NOTE|' | sed -e 's/^NOTE|/- /')
+
+cpu=$(lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -1)
+memory=$(free -g 2>/dev/null | awk '/^Mem:/ {print $2 " GB"}')
+{
+    echo "# Benchmarks"
+    echo
+    echo "Made by \`scripts/bench.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC') (commit $(git rev-parse --short HEAD 2>/dev/null || echo unknown))."
+    echo
+    echo "Machine: ${cpu:-unknown CPU}, $(nproc) cores, ${memory:-unknown memory}; $(uname -sr);" \
+        "$(wine --version 2>/dev/null || echo 'Wine of unknown version'); load average $load_before before" \
+        "and $load_after after the run (the machine is shared)."
+    echo
+    cat "$table"
+    echo
+    if [ -n "$notes" ]; then
+        echo "$notes"
+        echo
+    fi
+    cat <<'TEXT'
+How to read it: each row compares a measured side with its floor. Both sides run in turn in the same
+process and minute, each round starting with the next side, after one unmeasured warm-up of each; the
+ratio is taken round by round (measured ÷ floor), and the table gives the median of those ratios and
+their lowest and highest value. The medians of the two sides are shown for scale. A goal is a target,
+not a test: nothing fails when it is missed.
+
+1. The engine's playback (`playOnTargets`) over the in-memory spooler and GDI of `testing/`, ten printer
+   slots with saved properties and the job log on, against a loop that makes exactly the same calls on
+   the same in-memory printers (the program checks call for call that both make the same ones) with
+   the page paths already in memory. 1b is the same engine run against that loop plus the file work
+   every job needs: its page names read from the job description file and its page files deleted.
+   The job's files lie on a RAM disk.
+TEXT
+} >docs/benchmarks.md
+
+cat "$table"
+[ -n "$notes" ] && echo "$notes"
+echo "written to docs/benchmarks.md"
+exit $status
