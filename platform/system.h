@@ -26,6 +26,8 @@ public:
                                 LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
                                 LPPROCESS_INFORMATION processInformation) = 0;
     virtual void Sleep(DWORD milliseconds) = 0;
+    // Ends the process; only a test double returns from it.
+    virtual void ExitProcess(UINT exitCode) = 0;
     // time() and localtime() of the runtime library, as one reading.
     virtual std::tm localTime() = 0;
     virtual BOOL GetUserNameA(LPSTR buffer, LPDWORD size) = 0;

@@ -5,6 +5,8 @@ set -e
 packages="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest
 cups printer-driver-cups-pdf poppler-utils locales fonts-ipafont-gothic nsis
 python3-reportlab fonts-dejavu-core dpkg-dev"
+# The settings window's screenshots: a virtual display, its capture, and Wine's own fonts.
+packages="$packages xvfb imagemagick fonts-wine"
 
 missing=""
 for package in $packages; do

@@ -46,6 +46,10 @@ void FakeSystem::Sleep(DWORD milliseconds) {
     }
 }
 
+void FakeSystem::ExitProcess(UINT code) {
+    exitCode = code;
+}
+
 std::tm FakeSystem::localTime() {
     return clock ? *clock : Win32System::localTime();
 }

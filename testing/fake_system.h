@@ -1,6 +1,6 @@
 // A system double: the real system, except that sleeps are recorded (and skipped), the clock and the
-// locale name can be set by the test, processes are recorded instead of started, and the test can act
-// at the moment a named mutex is created or a sleep is asked for.
+// locale name can be set by the test, processes are recorded instead of started, ExitProcess is recorded,
+// and the test can act at the moment a named mutex is created or a sleep is asked for.
 #pragma once
 
 #include <functional>
@@ -28,6 +28,7 @@ public:
     bool reallySleep = false;              // forward Sleep to the real one
     std::optional<std::tm> clock;          // what localTime() returns; the real clock when empty
     std::optional<std::string> localeName; // what setlocale(..., nullptr) reports; the real one when empty
+    std::optional<UINT> exitCode;          // set by ExitProcess, which returns instead of ending the test
 
     // CreateProcessA is recorded and succeeds with stand-in handles, or fails with this last error.
     std::vector<RecordedProcessStart> processStarts;
@@ -43,6 +44,7 @@ public:
                         LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
                         LPPROCESS_INFORMATION processInformation) override;
     void Sleep(DWORD milliseconds) override;
+    void ExitProcess(UINT exitCode) override;
     std::tm localTime() override;
     std::string setlocale(int category, const char* locale) override;
 };

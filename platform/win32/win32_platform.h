@@ -83,6 +83,7 @@ public:
                         LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
                         LPPROCESS_INFORMATION processInformation) override;
     void Sleep(DWORD milliseconds) override;
+    void ExitProcess(UINT exitCode) override;
     std::tm localTime() override;
     BOOL GetUserNameA(LPSTR buffer, LPDWORD size) override;
     DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) override;

@@ -28,6 +28,9 @@ BOOL Win32System::CreateProcessA(LPCSTR application, LPSTR commandLine,
 void Win32System::Sleep(DWORD milliseconds) {
     ::Sleep(milliseconds);
 }
+void Win32System::ExitProcess(UINT exitCode) {
+    ::ExitProcess(exitCode);
+}
 std::tm Win32System::localTime() {
     const std::time_t now = std::time(nullptr);
     std::tm result{};
