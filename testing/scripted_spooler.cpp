@@ -2,6 +2,8 @@
 // sheet that answers without a window; everything else goes to the real spooler.
 #include "testing/scripted_spooler.h"
 
+#include "testing/fake_printing.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,15 +14,9 @@ namespace {
 constexpr uintptr_t kHandleBase = 0x7A000000;
 
 void defaultDeviceMode(DEVMODEA& devMode, const std::string& printer) {
-    std::memset(&devMode, 0, sizeof(DEVMODEA) + ScriptedSpooler::kDriverExtra);
-    std::strncpy(reinterpret_cast<char*>(devMode.dmDeviceName), printer.c_str(), CCHDEVICENAME - 1);
-    devMode.dmSpecVersion = DM_SPECVERSION;
-    devMode.dmSize = sizeof(DEVMODEA);
-    devMode.dmDriverExtra = ScriptedSpooler::kDriverExtra;
-    devMode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
-    devMode.dmOrientation = DMORIENT_PORTRAIT;
-    devMode.dmPaperSize = DMPAPER_A4;
-    devMode.dmCopies = 1;
+    const std::vector<BYTE> bytes =
+        makeDevMode(printer, DMPAPER_A4, DMORIENT_PORTRAIT, 1, ScriptedSpooler::kDriverExtra);
+    std::memcpy(&devMode, bytes.data(), bytes.size());
 }
 
 std::string deviceName(const DEVMODEA* devMode) {
@@ -39,6 +35,10 @@ bool ScriptedSpooler::listed(const std::string& name) const {
 
 BOOL ScriptedSpooler::OpenPrinterA(LPSTR printerName, LPHANDLE printer, LPPRINTER_DEFAULTSA defaults) {
     const std::string name = printerName != nullptr ? printerName : "";
+    if (std::find(unopenable.begin(), unopenable.end(), name) != unopenable.end()) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
     if (listed(name)) {
         handleNames_.push_back(name);
         *printer = reinterpret_cast<HANDLE>(kHandleBase + handleNames_.size());
@@ -98,6 +98,10 @@ LONG ScriptedSpooler::DocumentPropertiesA(HWND owner, HANDLE printer, LPSTR devi
         return real;
     }
     if (mode == 0) {
+        if (sizeAnswer) {
+            ::SetLastError(ERROR_INVALID_HANDLE);
+            return *sizeAnswer;
+        }
         return static_cast<LONG>(sizeof(DEVMODEA) + kDriverExtra);
     }
     LONG result = IDOK;

@@ -41,6 +41,11 @@ public:
     // The mode of every DocumentPropertiesA call, in order.
     std::vector<DWORD> documentPropertiesModes;
 
+    // Listed printers that OpenPrinterA refuses (ERROR_ACCESS_DENIED).
+    std::vector<std::string> unopenable;
+    // DocumentPropertiesA's size query (mode 0) gives this instead of the device mode's size when set.
+    std::optional<LONG> sizeAnswer;
+
     // Printer handles opened and not closed.
     int openHandles = 0;
 
