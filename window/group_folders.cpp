@@ -1,11 +1,79 @@
-// Print groups on disk: one subfolder of the settings folder per group, holding copies of the working files.
+// Print groups on disk: one subfolder of the settings folder per group, holding copies of the working
+// files (the settings file and the saved properties files _Prop0 ... _Prop9).
 #include "window/group_folders.h"
 
-#include <windows.h>
+#include <algorithm>
+#include <array>
+#include <cwctype>
 
 #include "platform/scoped.h"
+#include "platform/text.h"
+#include "settings/locations.h"
+#include "settings/settings_keys.h"
 
 namespace window {
+
+namespace {
+
+// The longest file name a group folder holds ("Tandi.ini"), and the room a path has.
+constexpr size_t kLongestGroupFile = sizeof(settings::kSettingsFileName) - 1;
+constexpr size_t kPathRoom = MAX_PATH - 1;
+
+bool isDeviceName(std::wstring base) {
+    // A device name stays one with an extension ("CON.txt") and with blanks before it.
+    base = base.substr(0, base.find(L'.'));
+    while (!base.empty() && base.back() == L' ') {
+        base.pop_back();
+    }
+    std::transform(base.begin(), base.end(), base.begin(),
+                   [](wchar_t c) { return wchar_t(std::towupper(c)); });
+    static constexpr std::array<const wchar_t*, 4> kDevices = {L"CON", L"PRN", L"AUX", L"NUL"};
+    if (std::find(kDevices.begin(), kDevices.end(), base) != kDevices.end()) {
+        return true;
+    }
+    return base.size() == 4 && (base.compare(0, 3, L"COM") == 0 || base.compare(0, 3, L"LPT") == 0) &&
+           base[3] >= L'1' && base[3] <= L'9';
+}
+
+// Wide throughout: a folder's entries may hold characters the ANSI code page has not.
+bool removeTree(std::wstring folder) {
+    while (!folder.empty() && folder.back() == L'\\') {
+        folder.pop_back();
+    }
+    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return ::RemoveDirectoryW(folder.c_str()) != FALSE;
+    }
+    WIN32_FIND_DATAW entry{};
+    platform::ScopedFind find(::FindFirstFileW((folder + L"\\*.*").c_str(), &entry));
+    if (!find) {
+        return false;
+    }
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..") {
+            continue;
+        }
+        const std::wstring child = folder + L"\\" + name;
+        const bool directory = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            // A link is removed as a link; the folder it points to may lie anywhere.
+            if (directory) {
+                ::RemoveDirectoryW(child.c_str());
+            } else {
+                ::DeleteFileW(child.c_str());
+            }
+        } else if (directory) {
+            removeTree(child);
+        } else {
+            ::DeleteFileW(child.c_str());
+        }
+    } while (::FindNextFileW(find.get(), &entry));
+    find.reset();
+    return ::RemoveDirectoryW(folder.c_str()) != FALSE;
+}
+
+} // namespace
 
 std::vector<std::string> groupFolderNames(const std::string& settingsFolder) {
     std::vector<std::string> names;
@@ -21,6 +89,40 @@ std::vector<std::string> groupFolderNames(const std::string& settingsFolder) {
         }
     } while (::FindNextFileA(find.get(), &entry));
     return names;
+}
+
+GroupNameProblem checkGroupName(const std::string& settingsFolder, const std::string& name) {
+    const std::wstring wide = platform::widen(name);
+    if (wide.empty() || wide == L"." || wide == L".." || wide.back() == L'.' || wide.back() == L' ' ||
+        wide.find_first_of(L"\\/:*?\"<>|") != std::wstring::npos ||
+        std::any_of(wide.begin(), wide.end(), [](wchar_t c) { return c < 0x20; }) || isDeviceName(wide)) {
+        return GroupNameProblem::NotAFolderName;
+    }
+    const size_t longest = platform::widen(settingsFolder).size() + 1 + wide.size() + 1 + kLongestGroupFile;
+    return longest > kPathRoom ? GroupNameProblem::TooLong : GroupNameProblem::None;
+}
+
+DWORD copyReplacing(const std::string& from, const std::string& to) {
+    if (::CopyFileW(platform::widen(from).c_str(), platform::widen(to).c_str(), FALSE)) {
+        return 0;
+    }
+    const DWORD error = ::GetLastError();
+    return error != 0 ? error : ERROR_GEN_FAILURE;
+}
+
+DWORD copySavedPropertiesFiles(const std::string& fromFolder, const std::string& toFolder) {
+    for (int index = 0; index < settings::kSlotCount; ++index) {
+        const std::string name = settings::savedPropertiesFileName(index);
+        const DWORD error = copyReplacing(fromFolder + "\\" + name, toFolder + "\\" + name);
+        if (error != 0 && error != ERROR_FILE_NOT_FOUND) {
+            return error;
+        }
+    }
+    return 0;
+}
+
+bool RemoveFolderTree(const std::string& path) {
+    return removeTree(platform::widen(path));
 }
 
 } // namespace window

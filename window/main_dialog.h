@@ -42,7 +42,8 @@ public:
     void OpenGroupDialog();
     void RefreshGroupList();
     void SelectGroup();
-    void StoreCurrentGroup();
+    // The working files copied into the current group's folder; false when that stopped early.
+    bool StoreCurrentGroup();
 
     // What the handlers share; tests read it too.
     [[nodiscard]] platform::Language language() const { return language_; }
@@ -87,6 +88,7 @@ private:
     // Print groups (print_groups.cpp).
     void mapPrintGroups();
     [[nodiscard]] std::string settingsFolder() const;
+    [[nodiscard]] std::string currentGroupName() const;
 
     // PDF options (pdf_options.cpp).
     void mapPdfOptions();

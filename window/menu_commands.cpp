@@ -13,7 +13,13 @@ constexpr char kNoMenu[] = "Cannot obtain menu handle.";
 constexpr char kEngineCaption[] = "Tandora.exe";
 } // namespace
 
-void CTndMain_UIDlg::mapMenuCommands() {}
+void CTndMain_UIDlg::mapMenuCommands() {
+    // Close keeps the working files in the current group before the window's own closing.
+    messageMap().onCommand(ID_FILE_CLOSE, 0, [this] {
+        (void)StoreCurrentGroup();
+        OnCancel();
+    });
+}
 
 void CTndMain_UIDlg::loadLogSwitch() {
     if (const auto placementFile = settings::settingsFolderFile(

@@ -1,18 +1,142 @@
-// Print groups: the group combo box, the group dialog, and the copies between working files and groups.
+// Print groups in the main window: the group combo box, opening the group dialog, and the copies
+// between the working files and the current group's folder.
 #include "window/main_dialog.h"
+
+#include "platform/text.h"
+#include "settings/profile.h"
+#include "window/edit_group_dialog.h"
+#include "window/print_group_messages.h"
+#include "window/resource.h"
 
 namespace window {
 
-void CTndMain_UIDlg::mapPrintGroups() {}
+namespace {
+constexpr char kCannotFindIniPath[] = "Can not find ini file path.";
+constexpr char kCannotCreateIniFolder[] = "Can not create ini file folder.";
+constexpr platform::Bilingual kCannotAddGroup{"印刷グループをコンボボックスに追加できません。",
+                                              "Can not add Print Group to Combobox"};
+constexpr char kNoGroupChosen[] = "Failed to get Print Group.";
+constexpr char kGroupNotSaved[] = "Failed to save Print Group.";
+} // namespace
+
+void CTndMain_UIDlg::mapPrintGroups() {
+    messageMap().onCommand(IDC_EDIT_GROUPS, BN_CLICKED, [this] { OpenGroupDialog(); });
+    messageMap().onCommand(IDC_PRINT_GROUP, CBN_SELCHANGE, [this] { SelectGroup(); });
+    // The close box keeps the working files in the current group before the window's own closing.
+    messageMap().onMessage(WM_CLOSE, [this](WPARAM, LPARAM) {
+        StoreCurrentGroup();
+        OnCancel();
+        return framework::MessageResult(0);
+    });
+}
 
 std::string CTndMain_UIDlg::settingsFolder() const {
     const size_t separator = settingsFile_.find_last_of('\\');
     return separator == std::string::npos ? std::string() : settingsFile_.substr(0, separator);
 }
 
-void CTndMain_UIDlg::OpenGroupDialog() {}
-void CTndMain_UIDlg::RefreshGroupList() {}
-void CTndMain_UIDlg::SelectGroup() {}
-void CTndMain_UIDlg::StoreCurrentGroup() {}
+std::string CTndMain_UIDlg::currentGroupName() const {
+    return settings::readString(settingsFile_, settings::section::kPrintGroup,
+                                settings::key::kCurrentSelected, "", settings::kPathLimit);
+}
+
+void CTndMain_UIDlg::OpenGroupDialog() {
+    const GroupMessages messages(services_.ui, services_.system, language_);
+    const std::string defaultFolder = settingsFolder() + "\\" + defaultGroupName_;
+    const std::wstring wideFolder = platform::widen(defaultFolder);
+    if (::GetFileAttributesW(wideFolder.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (!::CreateDirectoryW(wideFolder.c_str(), nullptr)) {
+            const DWORD error = ::GetLastError();
+            const bool missingPath = error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND;
+            messages.show(nullptr, missingPath ? kCannotFindIniPath : kCannotCreateIniFolder,
+                          MB_OKCANCEL | MB_ICONINFORMATION, platform::kJapaneseButtons);
+            return;
+        }
+        if (!messages.copyWorkingFiles(GetSafeHwnd(), settingsFile_, defaultFolder, true)) {
+            return;
+        }
+    }
+    CEditPrtGrp groups(services_, language_, defaultGroupName_, GetSafeHwnd());
+    groups.DoModal();
+    RefreshGroupList();
+}
+
+void CTndMain_UIDlg::RefreshGroupList() {
+    using namespace settings;
+    const GroupMessages messages(services_.ui, services_.system, language_);
+    std::string current = readString(settingsFile_, section::kPrintGroup, key::kCurrentSelected,
+                                     defaultGroupName_.c_str(), kPathLimit);
+    if (current.empty()) {
+        (void)writeString(settingsFile_, section::kPrintGroup, key::kCurrentSelected, defaultGroupName_);
+        current = defaultGroupName_;
+    }
+    const std::string deleted =
+        readString(settingsFile_, section::kPrintGroup, key::kDeleted, "", kPathLimit);
+    if (!deleted.empty()) {
+        if (const int index = m_PrinterGrp.FindStringExact(-1, deleted); index >= 0) {
+            (void)m_PrinterGrp.DeleteString(index);
+        }
+    }
+    int currentIndex = m_PrinterGrp.FindStringExact(-1, current);
+    if (currentIndex < 0) {
+        currentIndex = m_PrinterGrp.AddString(current);
+        if (currentIndex < 0) {
+            messages.show(nullptr, kCannotAddGroup, MB_OK | MB_ICONERROR, platform::kJapaneseButtons);
+        }
+    }
+    if (currentIndex >= 0) {
+        m_PrinterGrp.SetCurSel(currentIndex);
+    }
+    const std::string added = readString(settingsFile_, section::kPrintGroup, key::kAdded, "", kPathLimit);
+    if (!added.empty() && m_PrinterGrp.FindStringExact(-1, added) < 0 && m_PrinterGrp.AddString(added) < 0) {
+        messages.show(nullptr, kCannotAddGroup, MB_OK | MB_ICONERROR, platform::kJapaneseButtons);
+    }
+}
+
+bool CTndMain_UIDlg::StoreCurrentGroup() {
+    const GroupMessages messages(services_.ui, services_.system, language_);
+    const std::string current = currentGroupName();
+    if (current.empty()) {
+        messages.show(nullptr, group_text::kNoCurrentGroup, MB_OK | MB_ICONINFORMATION,
+                      platform::kEnglishButtons);
+        return false;
+    }
+    // A name from a hand-edited settings file could point outside the settings folder.
+    if (!messages.acceptsName(nullptr, settingsFolder(), current)) {
+        return false;
+    }
+    const std::string groupFolder = settingsFolder() + "\\" + current;
+    ::CreateDirectoryW(platform::widen(groupFolder).c_str(), nullptr);
+    return messages.copyWorkingFiles(nullptr, settingsFile_, groupFolder, false);
+}
+
+void CTndMain_UIDlg::SelectGroup() {
+    const GroupMessages messages(services_.ui, services_.system, language_);
+    (void)StoreCurrentGroup();
+    const auto chosen = m_PrinterGrp.selectedText();
+    if (!chosen) {
+        messages.show(nullptr, kNoGroupChosen, MB_OK | MB_ICONINFORMATION, platform::kEnglishButtons);
+        return;
+    }
+    const std::string groupFolder = settingsFolder() + "\\" + *chosen;
+    if (const DWORD error = copyReplacing(groupFolder + "\\" + settings::kSettingsFileName, settingsFile_);
+        error != 0) {
+        messages.copyFailed(nullptr, error);
+        return;
+    }
+    if (!settings::writeString(settingsFile_, settings::section::kPrintGroup, settings::key::kCurrentSelected,
+                               *chosen)) {
+        messages.show(nullptr, kGroupNotSaved, MB_OK | MB_ICONINFORMATION, platform::kEnglishButtons);
+    }
+    loadPdfSwitchAndFolder();
+    if (const DWORD error = copySavedPropertiesFiles(groupFolder, settingsFolder()); error != 0) {
+        messages.copyFailed(nullptr, error);
+        return;
+    }
+    UpdateData(true);
+    (void)settings::writeString(settingsFile_, settings::section::kInteractiveMode, settings::key::kEnable,
+                                m_Interactive.isChecked() ? settings::kOn : settings::kOff);
+    (void)ReloadSettings();
+}
 
 } // namespace window
