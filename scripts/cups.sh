@@ -1,5 +1,6 @@
 #!/bin/sh
-# The private CUPS of a build tree: cups.sh BUILD_DIR start|stop|status|add-queue NAME|remove-queue NAME
+# The private CUPS of a build tree: cups.sh BUILD_DIR start|stop|status|remove-queue NAME
+#                                   cups.sh BUILD_DIR add-queue NAME [PAPER [MARGIN]]
 # cupsd runs in its own mount namespace with a private /etc/cups (cups-pdf reads its configuration
 # from that fixed path), listens only on a unix socket in the build tree, and writes the PDFs of its
 # printers into BUILD_DIR/cups/out/<printer>. The machine's own CUPS set-up is never touched.
@@ -11,6 +12,7 @@ etc="$root/etc"
 socket="$root/cups.sock"
 pidfile="$root/cupsd.pid"
 export CUPS_SERVER="$socket"
+generic_ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 
 # The printers: name and PPD. Tnd-Margins has a PPD whose printable area is inset (non-zero
 # PHYSICALOFFSETX/Y); the others print to the sheet's edge.
@@ -85,7 +87,29 @@ CONF
     # A4 sheet with a printable area inset by 1/2 inch left and right, 3/4 inch top and bottom.
     sed -e 's/^\*HWMargins:.*/*HWMargins: 36 54 36 54/' \
         -e 's|^\*ImageableArea A4/A4:.*|*ImageableArea A4/A4: "36 54 559 788"|' \
-        /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >"$root/margins.ppd"
+        "$generic_ppd" >"$root/margins.ppd"
+}
+
+# A PPD of the generic PDF printer whose default paper is PAPER (a PageSize name such as Letter or
+# A5) with a printable area inset by MARGIN points on every side: ppd_for PAPER MARGIN >FILE
+ppd_for() {
+    dimension=$(sed -n "s|^\*PaperDimension $1/[^:]*: \"\([0-9]*\) \([0-9]*\)\"|\1 \2|p" "$generic_ppd")
+    if [ -z "$dimension" ]; then
+        echo "unknown paper $1 (a PageSize name of $generic_ppd)" >&2
+        return 1
+    fi
+    case "$2" in
+    '' | *[!0-9]*)
+        echo "the margin must be a whole number of points: $2" >&2
+        return 1
+        ;;
+    esac
+    width=${dimension% *}
+    length=${dimension#* }
+    sed -e "s/^\*Default\(PageSize\|PageRegion\|ImageableArea\|PaperDimension\): .*/*Default\1: $1/" \
+        -e "s/^\*HWMargins:.*/*HWMargins: $2 $2 $2 $2/" \
+        -e "s|^\*ImageableArea $1/\([^:]*\):.*|*ImageableArea $1/\1: \"$2 $2 $((width - $2)) $((length - $2))\"|" \
+        "$generic_ppd"
 }
 
 start() {
@@ -110,7 +134,7 @@ start() {
         sleep 0.1
     done
     for printer in $printers; do
-        ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+        ppd=$generic_ppd
         [ "$printer" = Tnd-Margins ] && ppd="$root/margins.ppd"
         lpadmin -p "$printer" -E -v "cups-pdf:/$printer" -P "$ppd" -o printer-error-policy=abort-job >/dev/null 2>&1
     done
@@ -131,15 +155,21 @@ stop() {
     fi
 }
 
-# A further queue that a test needs for a while (such as the paper forms tool's "Corvallo"); it
-# prints to BUILD_DIR/cups/out/NAME like the others and goes again with remove-queue.
+# A further queue that a test or the demo needs for a while (such as the paper forms tool's
+# "Corvallo"); it prints to BUILD_DIR/cups/out/NAME like the others and goes again with remove-queue.
+# With PAPER (and MARGIN, default 0) its default paper and printable area are those.
 add_queue() {
+    ppd=$generic_ppd
+    if [ -n "$2" ]; then
+        ppd="$root/queue-$1.ppd"
+        ppd_for "$2" "${3:-0}" >"$ppd" || return 1
+    fi
     mkdir -p "$root/out/$1"
     chmod 1777 "$root/out/$1"
     printf 'Out %s\nLabel 0\nGrp root\nDecodeHexStrings 1\n' "$root/out/$1" >"$etc/cups-pdf-$1.conf"
     # The scheduler may be busy with a change made just before: try again for a few seconds.
     i=0
-    until lpadmin -p "$1" -E -v "cups-pdf:/$1" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+    until lpadmin -p "$1" -E -v "cups-pdf:/$1" -P "$ppd" \
         -o printer-error-policy=abort-job 2>"$root/log/lpadmin.err" && lpstat -p "$1" >/dev/null 2>&1; do
         i=$((i + 1))
         if [ $i -gt 20 ]; then
@@ -153,14 +183,14 @@ add_queue() {
 
 remove_queue() {
     lpadmin -x "$1" 2>/dev/null || true
-    rm -f "$etc/cups-pdf-$1.conf"
+    rm -f "$etc/cups-pdf-$1.conf" "$root/queue-$1.ppd"
 }
 
 case "$action" in
 start) start ;;
 stop) stop ;;
 status) running && scheduler_up && lpstat -p ;;
-add-queue) add_queue "$3" ;;
+add-queue) add_queue "$3" "$4" "$5" ;;
 remove-queue) remove_queue "$3" ;;
-*) echo "usage: cups.sh BUILD_DIR start|stop|status|add-queue NAME|remove-queue NAME" >&2; exit 2 ;;
+*) echo "usage: cups.sh BUILD_DIR start|stop|status|add-queue NAME [PAPER [MARGIN]]|remove-queue NAME" >&2; exit 2 ;;
 esac

@@ -39,6 +39,11 @@ struct WindowFilter {
 // True when the window was destroyed within the limit.
 bool waitForWindowGone(HWND window, Milliseconds limit = kDefaultWait);
 
+// The processes that a process started; they stay listed after the starter has ended.
+[[nodiscard]] std::vector<DWORD> childProcesses(DWORD parent);
+// The running processes of a program, by its file name ("Tandora.exe"), in any case.
+[[nodiscard]] std::vector<DWORD> processesNamed(const std::wstring& programName);
+
 // A message box: a #32770 dialog whose text is the static control 0xFFFF.
 struct MessageBoxInfo {
     HWND window = nullptr;

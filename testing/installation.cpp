@@ -2,7 +2,6 @@
 #include "testing/installation.h"
 
 #include <shlobj.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <array>
@@ -25,24 +24,6 @@ void dismissBoxes(std::vector<automation::MessageBoxInfo>& seen) {
     }
 }
 
-// The processes a given process started (they outlive it in the snapshot's parent field).
-std::vector<DWORD> childProcesses(DWORD parent) {
-    std::vector<DWORD> children;
-    platform::ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) {
-        return children;
-    }
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = ::Process32First(snapshot.get(), &entry); more;
-         more = ::Process32Next(snapshot.get(), &entry)) {
-        if (entry.th32ParentProcessID == parent && entry.th32ProcessID != parent) {
-            children.push_back(entry.th32ProcessID);
-        }
-    }
-    return children;
-}
-
 std::string processImageFolder(HANDLE process) {
     std::array<char, MAX_PATH> path{};
     DWORD length = static_cast<DWORD>(path.size());
@@ -59,7 +40,7 @@ std::string processImageFolder(HANDLE process) {
 bool waitForUninstallerCopy(DWORD starter, Clock::time_point end,
                             std::vector<automation::MessageBoxInfo>& boxes) {
     bool ended = true;
-    for (const DWORD id : childProcesses(starter)) {
+    for (const DWORD id : automation::childProcesses(starter)) {
         platform::ScopedHandle copy(
             ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
         if (!copy) {
@@ -112,13 +93,23 @@ std::string setupProgram() {
     return builtProgramsFolder() + "\\TandoraSetup.exe";
 }
 
-std::string defaultInstallFolder() {
+std::string shellFolder(int csidl) {
     std::array<char, MAX_PATH> folder{};
-    if (FAILED(
-            ::SHGetFolderPathA(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, folder.data()))) {
+    if (FAILED(::SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder.data()))) {
         return {};
     }
-    return std::string(folder.data()) + "\\Tandora";
+    return folder.data();
+}
+
+std::string userSettingsFolder() {
+    const std::string folder = shellFolder(CSIDL_APPDATA) + "\\Tandora";
+    createFolders(folder);
+    return folder;
+}
+
+std::string defaultInstallFolder() {
+    const std::string programFiles = shellFolder(CSIDL_PROGRAM_FILES);
+    return programFiles.empty() ? std::string() : programFiles + "\\Tandora";
 }
 
 SetupRun runSetup(const std::string& folder, std::chrono::milliseconds limit) {
@@ -154,6 +145,21 @@ SetupRun runUninstaller(const std::string& folder, std::chrono::milliseconds lim
         run.ended = waitForUninstallerCopy(starter.processId(), end, run.boxes);
     }
     return run;
+}
+
+void removeAnyInstallation() {
+    const auto folder = machineText(kProductKey, "Installation Directory");
+    for (const std::string& candidate : {folder.value_or(""), defaultInstallFolder()}) {
+        if (candidate.empty()) {
+            continue;
+        }
+        if (fileExists(candidate + "\\Uninstall.exe")) {
+            (void)runUninstaller(candidate);
+        }
+        // Jobs left waiting survive an uninstallation, and a waiting job changes what the installer
+        // finds and what the engine does with the next job.
+        removeTree(candidate);
+    }
 }
 
 std::optional<std::string> machineText(const std::string& key, const std::string& value) {

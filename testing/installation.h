@@ -38,6 +38,15 @@ struct SetupRun {
 [[nodiscard]] SetupRun runUninstaller(const std::string& folder,
                                       std::chrono::milliseconds limit = std::chrono::seconds(60));
 
+// A shell folder of this user (SHGetFolderPath), empty when the shell has none.
+[[nodiscard]] std::string shellFolder(int csidl);
+// The user's settings folder (CSIDL_APPDATA\Tandora), made when missing.
+[[nodiscard]] std::string userSettingsFolder();
+
+// Takes away whatever installation an earlier run left (in the registered folder or the default
+// one), jobs still waiting in its spool folder included, so that a test begins without one.
+void removeAnyInstallation();
+
 // HKEY_LOCAL_MACHINE, 64-bit view. Nothing when the key or value is missing or of another type.
 [[nodiscard]] std::optional<std::string> machineText(const std::string& key, const std::string& value);
 [[nodiscard]] std::optional<DWORD> machineNumber(const std::string& key, const std::string& value);

@@ -63,6 +63,17 @@ bool Program::start(const std::string& commandLine, bool captureOutput, const st
     return true;
 }
 
+bool Program::attach(DWORD processId) {
+    platform::ScopedHandle process(
+        ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, processId));
+    if (!process || ::WaitForSingleObject(process.get(), 0) != WAIT_TIMEOUT) {
+        return false;
+    }
+    process_ = std::move(process);
+    processId_ = processId;
+    return true;
+}
+
 bool Program::running() const {
     return process_ && ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
 }

@@ -33,6 +33,10 @@ public:
     [[nodiscard]] bool start(const std::string& commandLine, bool captureOutput = false,
                              const std::string& currentDirectory = {});
 
+    // Takes on a process that another program started (such as the engine that the job submitter
+    // starts), to await it like one of our own; false when it has ended already.
+    [[nodiscard]] bool attach(DWORD processId);
+
     [[nodiscard]] bool running() const;
     [[nodiscard]] DWORD processId() const { return processId_; }
 

@@ -181,6 +181,13 @@ int cupsQueue(const std::string& action, const std::string& name, std::string* o
                    output);
 }
 
+int addCupsQueue(const std::string& name, const std::string& paper, int marginPoints, std::string* output) {
+    return runUnix("sh " + shellQuote(TND_SOURCE_DIR "/scripts/cups.sh") + " " +
+                       shellQuote(unixPath(buildTree())) + " add-queue " + shellQuote(name) + " " +
+                       shellQuote(paper) + " " + std::to_string(marginPoints),
+                   output);
+}
+
 std::string cupsOutputFolder(const std::string& printer) {
     return buildTree() + "\\cups\\out\\" + printer;
 }

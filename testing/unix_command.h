@@ -56,6 +56,11 @@ struct PdfWord {
 // NAME); the script's exit code, and what it said in `output`.
 int cupsQueue(const std::string& action, const std::string& name, std::string* output = nullptr);
 
+// A further queue whose default paper is PAPER (a PageSize name of the generic PDF printer's PPD,
+// such as "Letter") and whose printable area lies MARGIN points inside every edge of the sheet.
+int addCupsQueue(const std::string& name, const std::string& paper, int marginPoints,
+                 std::string* output = nullptr);
+
 // The output folder of one private CUPS printer.
 [[nodiscard]] std::string cupsOutputFolder(const std::string& printer);
 

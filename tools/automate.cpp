@@ -15,6 +15,7 @@ namespace {
 constexpr char kUsage[] = "usage: tnd-automate windows | boxes\n"
                           "       tnd-automate wait-window CAPTION [MILLISECONDS]\n"
                           "       tnd-automate answer-box BUTTON_ID [MILLISECONDS]\n"
+                          "       tnd-automate wait-end PROGRAM.exe [MILLISECONDS]\n"
                           "       tnd-automate click|command|close CAPTION [ID]\n"
                           "       tnd-automate check CAPTION ID 0|1\n"
                           "       tnd-automate select|set-text CAPTION ID TEXT\n";
@@ -54,6 +55,29 @@ int answerBox(const std::vector<std::wstring>& arguments) {
     }
     printLine(platform::widen(automation::describe(*box), CP_UTF8));
     return automation::answerMessageBox(*box, std::stoi(arguments[1])) ? 0 : 1;
+}
+
+// Waits until no process of the program runs any more. A message box of one of them means that
+// something went wrong: it is printed, dismissed as a user would, and the exit code becomes 1.
+int waitForEnd(const std::vector<std::wstring>& arguments) {
+    bool boxSeen = false;
+    const bool ended = automation::waitUntil(
+        [&] {
+            const auto processes = automation::processesNamed(arguments[1]);
+            for (const DWORD process : processes) {
+                for (const auto& box : automation::messageBoxes(process)) {
+                    printLine(L"message box: " + platform::widen(automation::describe(box), CP_UTF8));
+                    (void)automation::answerMessageBox(box, automation::dismissingButton(box));
+                    boxSeen = true;
+                }
+            }
+            return processes.empty();
+        },
+        limitArgument(arguments, 2));
+    if (!ended) {
+        printLine(arguments[1] + L" still runs");
+    }
+    return ended && !boxSeen ? 0 : 1;
 }
 
 // The actions on one control (or window) of the window with the caption in arguments[1].
@@ -104,6 +128,9 @@ int run(const std::vector<std::wstring>& arguments) {
     }
     if (action == L"answer-box" && arguments.size() >= 2) {
         return answerBox(arguments);
+    }
+    if (action == L"wait-end" && arguments.size() >= 2) {
+        return waitForEnd(arguments);
     }
     if (arguments.size() >= 2) {
         const int result = onWindow(action, arguments);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "testing/installation.h"
+#include "testing/kept_file.h"
 #include "testing/program.h"
 #include "testing/temp_folder.h"
 #include "testing/unix_command.h"
@@ -23,23 +24,19 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::fileExists;
 using testing_support::folderExists;
+using testing_support::KeptFile;
 using testing_support::kProductKey;
 using testing_support::kUninstallKey;
 using testing_support::machineKeyExists;
 using testing_support::machineNumber;
 using testing_support::machineText;
+using testing_support::removeAnyInstallation;
+using testing_support::shellFolder;
+using testing_support::userSettingsFolder;
 
 const std::string kPostconverterKey = std::string(kProductKey) + "\\Application\\Postconverter";
 const std::string kConverterKey = std::string(kProductKey) + "\\Converter";
 const std::string kQuilletAppPathKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Quillet.exe";
-
-std::string shellFolder(int csidl) {
-    std::array<char, MAX_PATH> folder{};
-    if (FAILED(::SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder.data()))) {
-        return {};
-    }
-    return folder.data();
-}
 
 bool quilletBuilt() {
     return fileExists(testing_support::builtProgramsFolder() + "\\Quillet.exe");
@@ -71,45 +68,6 @@ std::string describeBoxes(const testing_support::SetupRun& run) {
         return ::testing::AssertionFailure() << "exit code " << run.exitCode << describeBoxes(run);
     }
     return ::testing::AssertionSuccess();
-}
-
-// Every test begins without an installation, whatever an earlier run left.
-void removeAnyInstallation() {
-    const auto folder = machineText(kProductKey, "Installation Directory");
-    for (const std::string& candidate : {folder.value_or(""), testing_support::defaultInstallFolder()}) {
-        if (!candidate.empty() && fileExists(candidate + "\\Uninstall.exe")) {
-            (void)testing_support::runUninstaller(candidate);
-        }
-    }
-}
-
-// A file of the user's profile kept as it was: the test may change it, the end of the scope puts it back.
-class KeptFile {
-public:
-    explicit KeptFile(std::string path) : path_(std::move(path)) {
-        if (fileExists(path_)) {
-            before_ = testing_support::readFile(path_);
-        }
-    }
-    KeptFile(const KeptFile&) = delete;
-    KeptFile& operator=(const KeptFile&) = delete;
-    ~KeptFile() {
-        if (before_) {
-            testing_support::writeFile(path_, *before_);
-        } else {
-            ::DeleteFileA(path_.c_str());
-        }
-    }
-
-private:
-    std::string path_;
-    std::optional<std::string> before_;
-};
-
-std::string settingsFolder() {
-    const std::string folder = shellFolder(CSIDL_APPDATA) + "\\Tandora";
-    testing_support::createFolders(folder);
-    return folder;
 }
 
 template <typename Interface>
@@ -290,11 +248,11 @@ TEST_F(InstalledProduct, EngineNamedInTheDriverSettingsRunsAJobFromTheSpoolFolde
     const auto spool = machineText(kConverterKey, "Output Directory");
     ASSERT_TRUE(engine && spool);
 
-    KeptFile settings(settingsFolder() + "\\Tandi.ini");
-    testing_support::writeFile(settingsFolder() + "\\Tandi.ini", "[Printers]\r\nPrinter1=Tnd-PDF-A\r\n"
-                                                                 "Available1=1\r\nprop1=0\r\n"
-                                                                 "[PDF File]\r\nyes=0\r\n"
-                                                                 "[Interactive Mode]\r\nEnable=0\r\n");
+    KeptFile settings(userSettingsFolder() + "\\Tandi.ini");
+    testing_support::writeFile(userSettingsFolder() + "\\Tandi.ini", "[Printers]\r\nPrinter1=Tnd-PDF-A\r\n"
+                                                                     "Available1=1\r\nprop1=0\r\n"
+                                                                     "[PDF File]\r\nyes=0\r\n"
+                                                                     "[Interactive Mode]\r\nEnable=0\r\n");
     const std::string job = *spool + "\\installer-e2e-job.ini";
     testing_support::writeFile(job,
                                "[Document]\r\nName=installer check\r\nPaperSize=9\r\nPaperSizeName=A4\r\n"
@@ -325,9 +283,9 @@ TEST_F(Uninstalling, RemovesProgramsRegistryAndStartMenuButKeepsTheUserSettings)
     const bool makerKeyBefore =
         machineKeyExists("Software\\Ombrix"); // other tests keep keys of their own there
     ASSERT_TRUE(cleanRun(testing_support::runSetup()));
-    KeptFile settings(settingsFolder() + "\\Tandi.ini");
+    KeptFile settings(userSettingsFolder() + "\\Tandi.ini");
     const std::string userSettings = "[Printers]\r\nPrinter1=Kept printer\r\nAvailable1=1\r\n";
-    testing_support::writeFile(settingsFolder() + "\\Tandi.ini", userSettings);
+    testing_support::writeFile(userSettingsFolder() + "\\Tandi.ini", userSettings);
 
     ASSERT_TRUE(cleanRun(testing_support::runUninstaller(folder))) << "Uninstall.exe /S";
 
@@ -341,7 +299,7 @@ TEST_F(Uninstalling, RemovesProgramsRegistryAndStartMenuButKeepsTheUserSettings)
     EXPECT_EQ(machineKeyExists("Software\\Ombrix"), makerKeyBefore);
     EXPECT_FALSE(machineKeyExists(kUninstallKey));
     EXPECT_FALSE(machineKeyExists(kQuilletAppPathKey));
-    EXPECT_EQ(testing_support::readFile(settingsFolder() + "\\Tandi.ini"), userSettings);
+    EXPECT_EQ(testing_support::readFile(userSettingsFolder() + "\\Tandi.ini"), userSettings);
 }
 
 TEST_F(Uninstalling, KeepsJobsThatStillWaitInTheSpoolFolder) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "automation_target.h"
@@ -150,6 +151,58 @@ TEST(AutomationProgram, WaitsEndAtTheirLimits) {
     automation::Program missing;
     EXPECT_FALSE(missing.start("\"C:\\no\\such\\program.exe\""));
     EXPECT_FALSE(missing.waitForExit(100ms));
+}
+
+// A process that someone else started, taken on as one's own: found among its starter's children
+// and by its program's name, then awaited with its exit code.
+TEST(AutomationProgram, AttachesToAProcessItFindsByStarterAndByName) {
+    automation::Program started;
+    ASSERT_TRUE(started.start(targetCommand()));
+    const auto children = automation::childProcesses(::GetCurrentProcessId());
+    EXPECT_NE(std::find(children.begin(), children.end(), started.processId()), children.end());
+    const auto named = automation::processesNamed(L"TND-AUTOMATION-TARGET.EXE");
+    ASSERT_NE(std::find(named.begin(), named.end(), started.processId()), named.end());
+    EXPECT_TRUE(automation::processesNamed(L"automation-target.exe").empty()) << "a whole name only";
+
+    automation::Program attached;
+    ASSERT_TRUE(attached.attach(started.processId()));
+    HWND dialog = automation::waitForWindow({kCaption, L"", started.processId()}, 30s);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(automation::postClose(dialog));
+    ASSERT_TRUE(attached.waitForExit(20s));
+    EXPECT_EQ(attached.exitCode(), 3u);
+    EXPECT_FALSE(attached.attach(started.processId())) << "an ended process is not taken on";
+}
+
+// tnd-automate wait-end, as the demo uses it after submitting a job: its exit code tells whether
+// the program ended in time without showing a message box, whose text it prints.
+TEST(AutomateCommand, WaitEndTellsWhetherTheProgramEndedCleanlyInTime) {
+    struct Row {
+        const char* targetArguments;
+        const char* limit;
+        DWORD exitCode;
+        const char* printed; // part of what tnd-automate prints
+    };
+    for (const Row& row : {Row{"/box Trouble", "30000", 1, "message box: Surprise: Trouble [OK]"},
+                           Row{"/hang", "500", 1, "tnd-automation-target.exe still runs"}}) {
+        automation::Program target;
+        ASSERT_TRUE(target.start(targetCommand(row.targetArguments)));
+        automation::Program waiter;
+        ASSERT_TRUE(waiter.start(
+            automation::siblingCommand("tnd-automate.exe",
+                                       std::string("wait-end tnd-automation-target.exe ") + row.limit),
+            true));
+        ASSERT_TRUE(waiter.waitForExit(60s)) << row.targetArguments;
+        EXPECT_EQ(waiter.exitCode(), row.exitCode) << row.targetArguments;
+        EXPECT_NE(waiter.output().find(row.printed), std::string::npos)
+            << row.targetArguments << ": " << waiter.output();
+        target.kill();
+    }
+    automation::Program waiter;
+    ASSERT_TRUE(
+        waiter.start(automation::siblingCommand("tnd-automate.exe", "wait-end tnd-automation-target.exe")));
+    ASSERT_TRUE(waiter.waitForExit(60s));
+    EXPECT_EQ(waiter.exitCode(), 0u) << "nothing runs: ended";
 }
 
 } // namespace
