@@ -34,6 +34,8 @@ struct WindowFilter {
 };
 
 [[nodiscard]] std::vector<HWND> topLevelWindows(const WindowFilter& filter = {});
+// The windows inside a window, at any depth (the pages of a property sheet are child dialogs).
+[[nodiscard]] std::vector<HWND> childWindows(HWND parent, const WindowFilter& filter = {});
 // The first matching window, waiting up to the limit; null when none appeared.
 [[nodiscard]] HWND waitForWindow(const WindowFilter& filter, Milliseconds limit = kDefaultWait);
 // True when the window was destroyed within the limit.

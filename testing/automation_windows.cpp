@@ -77,6 +77,12 @@ std::vector<HWND> topLevelWindows(const WindowFilter& filter) {
     return search.found;
 }
 
+std::vector<HWND> childWindows(HWND parent, const WindowFilter& filter) {
+    Search search{&filter, {}};
+    ::EnumChildWindows(parent, collect, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 HWND waitForWindow(const WindowFilter& filter, Milliseconds limit) {
     HWND found = nullptr;
     waitUntil(

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "platform/scoped.h"
+#include "testing/registry_tree.h"
 
 namespace driverui_tests {
 namespace {
@@ -20,45 +21,24 @@ RegistryRoot::RegistryRoot() {
             std::to_wstring(counter++);
 }
 
-namespace {
-
-void deleteTree(HKEY hive, const std::wstring& path) {
-    ::RegDeleteTreeW(hive, path.c_str());
-    ::RegDeleteKeyW(hive, path.c_str());
-}
-
-// Copies the whole tree at from to to (created); nothing when from is missing.
-bool copyTree(HKEY hive, const std::wstring& from, const std::wstring& to) {
-    platform::ScopedRegKey source;
-    if (::RegOpenKeyExW(hive, from.c_str(), 0, KEY_READ, source.receive()) != ERROR_SUCCESS) {
-        return false;
-    }
-    platform::ScopedRegKey target;
-    return ::RegCreateKeyExW(hive, to.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, target.receive(),
-                             nullptr) == ERROR_SUCCESS &&
-           ::RegCopyTreeW(source.get(), nullptr, target.get()) == ERROR_SUCCESS;
-}
-
-} // namespace
-
 RegistryRoot::RegistryRoot(const std::wstring& fixedPath)
     : path_(fixedPath), saved_(std::wstring(kTestsKey) + L"\\saved-product-key") {
     for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
         // A run that ended without restoring left the content here: put it back first.
-        if (copyTree(hive, saved_, path_)) {
-            deleteTree(hive, saved_);
+        if (testing_support::copyRegistryTree(hive, saved_, path_)) {
+            testing_support::deleteRegistryTree(hive, saved_);
         }
-        if (copyTree(hive, path_, saved_)) {
-            deleteTree(hive, path_);
+        if (testing_support::copyRegistryTree(hive, path_, saved_)) {
+            testing_support::deleteRegistryTree(hive, path_);
         }
     }
 }
 
 RegistryRoot::~RegistryRoot() {
     for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
-        deleteTree(hive, path_);
-        if (!saved_.empty() && copyTree(hive, saved_, path_)) {
-            deleteTree(hive, saved_);
+        testing_support::deleteRegistryTree(hive, path_);
+        if (!saved_.empty() && testing_support::copyRegistryTree(hive, saved_, path_)) {
+            testing_support::deleteRegistryTree(hive, saved_);
         }
     }
 }

@@ -1,11 +1,6 @@
 // The few driver settings the submitter acts on, read as the driver core reads them: the post-converter
-// it starts for each job and whether the PDF converter is on.
-//
-// Interim: the plug-in's settings model (lumo::loadApplicationSettings with kind 2 and
-// lumo::loadPdfSettings, hive set 3, session -1, no INI file) is the one reader of these values. Until
-// it can be linked here, this file reads them in the same order (current user, then local machine,
-// 64-bit view; a group key missing from the local machine fails the load) and is the only place to
-// switch over.
+// it starts for each job and whether the PDF converter is on. The plug-in's settings model is the one
+// reader of these values, so that what the Application and PDF pages save is what the submitter does.
 #pragma once
 
 #include <windows.h>
