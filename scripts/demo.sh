@@ -2,7 +2,8 @@
 # The main job: installs what is missing, builds, installs Tandora silently into the build tree's Wine
 # prefix, sets up three printers of different papers and margins with PDF output and the job log,
 # submits the sample document as the virtual printer would, waits for the engine and reports what
-# each printer printed, where the PDF went and what the log says. Stops everything it started.
+# each printer printed, where the PDF went and what the log says, with a screenshot of the settings
+# window showing those slots (under Xvfb). Stops everything it started.
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -77,6 +78,18 @@ step "three printer slots, PDF output into $pdf_folder, job log on"
         slot=$((slot + 1))
         printf 'Printer%d=%s\r\nAvailable%d=1\r\nprop%d=0\r\n' $slot "$printer" $slot $slot
     done
+    # The window takes a missing "Available" key as on, the engine as off: the other slots say off.
+    while [ $slot -lt 10 ]; do
+        slot=$((slot + 1))
+        printf 'Available%d=0\r\n' $slot
+    done
+    # Each slot's memo tells its paper, as a user would note it.
+    printf '[Memo]\r\n'
+    slot=0
+    for printer in $printers; do
+        slot=$((slot + 1))
+        printf 'Printer%d=%s\r\n' $slot "$(describe $printer)"
+    done
     printf '[PDF File]\r\nyes=1\r\nFolder=%s\r\nSameName.PDF=1\r\nyyyymmddmm.PDF=0\r\n' "$(windows_of "$pdf_folder")"
     printf 'Overwrite=0\r\nSeqnumber=1\r\n[Interactive Mode]\r\nEnable=0\r\n'
 } >"$settings/Tandi.ini"
@@ -146,6 +159,27 @@ orientations() {
 
 relative() { echo "${1#"$root/"}"; }
 
+step "waiting for the printers' PDFs (at most 30 seconds each)"
+for printer in $printers; do
+    new_pdf $printer >"$demo/pdf-$printer.txt" || : >"$demo/pdf-$printer.txt"
+done
+
+step "a screenshot of the settings window with these slots, under Xvfb"
+screenshot="$demo/settings-window.png"
+rm -f "$screenshot"
+# In a subshell: the screenshot prefix has an environment of its own. (dash's "." passes no
+# arguments: wine-env.sh reads the build tree from this shell's own $1.)
+(
+    set -- "$build"
+    . scripts/wine-env.sh "$build"
+    . scripts/x11-prefix.sh
+    trap x11_stop EXIT
+    rm -rf "$x11_settings"
+    mkdir -p "$x11_settings"
+    cp "$settings/Tandi.ini" "$x11_settings/"
+    shoot_window en C.UTF-8 "$screenshot"
+) >>"$log" 2>&1 || rm -f "$screenshot"
+
 # The report, also kept in build/demo/report.txt; its status is 1 when anything is missing.
 report() {
     status=0
@@ -157,7 +191,8 @@ report() {
     echo
     for printer in $printers; do
         echo "$printer ($(describe $printer))"
-        if pdf=$(new_pdf $printer); then
+        pdf=$(cat "$demo/pdf-$printer.txt")
+        if [ -n "$pdf" ]; then
             echo "  PDF:          $(relative "$pdf")"
             echo "  pages:        $(pages_of "$pdf") on $(sheet_of "$pdf")"
             echo "  orientation:  $(orientations "$pdf")"
@@ -174,6 +209,13 @@ report() {
         echo "  = $(relative "$delivered"), $(pages_of "$delivered") pages"
     else
         echo "  none in $(relative "$pdf_folder")"
+        status=1
+    fi
+    echo
+    if [ -f "$screenshot" ]; then
+        echo "Settings window: $(relative "$screenshot")"
+    else
+        echo "Settings window: no screenshot (see $(relative "$log"))"
         status=1
     fi
     echo

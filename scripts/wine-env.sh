@@ -1,5 +1,10 @@
 # Sourced: points Wine, HOME and CUPS at the build tree given as $1 (never the user's own).
 # After sourcing: WINEPREFIX, WINE, WINESERVER and the private CUPS socket are set.
+# (dash's "." passes no arguments: $1 is the sourcing script's own, so callers set it first.)
+if [ -z "$1" ] || [ ! -d "$1" ]; then
+    echo "wine-env.sh: no build tree given (\$1 is \"$1\")" >&2
+    return 1 2>/dev/null || exit 1
+fi
 tnd_build_dir=$(cd "$1" && pwd)
 export TND_BUILD_DIR="$tnd_build_dir"
 export WINEPREFIX="$tnd_build_dir/wineprefix"
