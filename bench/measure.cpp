@@ -34,11 +34,11 @@ std::string figureText(double value) {
 
 } // namespace
 
-Series measureInTurn(int repetitions, const std::vector<Side>& sides) {
+Series measureInTurn(int repetitions, const std::vector<Side>& sides, WarmUp warmUp) {
     Series series;
     series.figures.resize(sides.size());
     for (const Side& side : sides) {
-        if (!runSide(side, nullptr, series.failure)) {
+        if (warmUp == WarmUp::Yes && !runSide(side, nullptr, series.failure)) {
             return series;
         }
     }

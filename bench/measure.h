@@ -23,9 +23,12 @@ struct Series {
     std::string failure;                      // empty when every repetition ran
 };
 
-// One unmeasured warm-up of each side, then `repetitions` rounds in which every side runs once. Each
-// round starts with the next side, so that a drift of the machine's load falls on all sides alike.
-[[nodiscard]] Series measureInTurn(int repetitions, const std::vector<Side>& sides);
+// One unmeasured warm-up of each side (unless there is nothing to warm), then `repetitions` rounds in
+// which every side runs once. Each round starts with the next side, so that a drift of the machine's
+// load falls on all sides alike.
+enum class WarmUp { Yes, No };
+[[nodiscard]] Series measureInTurn(int repetitions, const std::vector<Side>& sides,
+                                   WarmUp warmUp = WarmUp::Yes);
 
 struct Comparison {
     std::vector<double> measured;

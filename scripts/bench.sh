@@ -1,13 +1,16 @@
 #!/bin/sh
 # Runs the benchmarks and writes their table to docs/benchmarks.md: scripts/bench.sh [--repetitions N]
+# (about half an hour on two loaded cores, most of it the 1000-page jobs of the memory benchmark).
 # Builds as the README's commands do, runs each benchmark program under the build tree's Wine prefix
 # (every figure a ratio of two sides measured in turn in the same run), prints the table and stops the
 # private services again. The exit code is 1 when a benchmark could not run; a missed goal is no failure.
 set -e
 cd "$(dirname "$0")/.."
-repetitions=15
+# Without --repetitions each benchmark takes its own number (15 in memory, 9 on the printers, 3 for the
+# memory of 1000-page jobs, which take minutes each).
+repeat=""
 if [ "$1" = --repetitions ] && [ -n "$2" ]; then
-    repetitions=$2
+    repeat="--repetitions $2"
 fi
 scripts/build.sh
 build=$(pwd)/build
@@ -20,6 +23,7 @@ mkdir -p "$results"
 ram=$(mktemp -d /dev/shm/tnd-bench.XXXXXX 2>/dev/null || mktemp -d "$build/tmp/tnd-bench.XXXXXX")
 trap 'rm -rf "$ram"' EXIT
 chmod 755 "$ram"
+folder="Z:$(printf '%s' "$ram" | tr / '\\')"
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 status=0
@@ -34,7 +38,12 @@ run() {
         status=1
     }
 }
-run playback build/bin/playback_bench.exe --repetitions "$repetitions" --folder "Z:$ram"
+# shellcheck disable=SC2086 # $repeat is two words or none
+run 1-playback build/bin/playback_bench.exe $repeat --folder "$folder"
+# shellcheck disable=SC2086
+run 2-printers build/bin/engine_printers_bench.exe $repeat --folder "$folder"
+# shellcheck disable=SC2086
+run 3-memory build/bin/engine_memory_bench.exe $repeat --folder "$folder"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 scripts/wine-prefix.sh build stop
@@ -79,6 +88,18 @@ not a test: nothing fails when it is missed.
    the page paths already in memory. 1b is the same engine run against that loop plus the file work
    every job needs: its page names read from the job description file and its page files deleted.
    The job's files lie on a RAM disk.
+2. `Tandora.exe` started on a job of 50 EMF pages (made by the submitter's renderer, every tenth page
+   landscape) for the private CUPS printers Tnd-PDF-A, B and C in slots 1 to 3 with saved properties,
+   from process start to its end, less the 500 ms the engine waits before it deletes the job
+   description file; against `bare_player.exe`, which opens the same printers and plays the same EMF
+   files with the engine's calls and nothing else. 2b sets the same engine figure against the user's
+   way without Tandora: `render_print.exe` prints the document three times in a row, once per printer,
+   drawing each page with the submitter's renderer. Before each run the scheduler has finished the
+   last one's jobs, and after each the program checks that every printer wrote one PDF of all pages.
+3. The peak working set of `Tandora.exe` (GetProcessMemoryInfo, read every 10 ms while it runs: the
+   counters of an ended process are gone under Wine) on jobs of 10, 100 and 1000 pages on the same
+   three printers, each against the 10-page job of the same round (no warm-up round: a peak does not
+   depend on warm caches). The figure includes what Wine itself maps into every process.
 TEXT
 } >docs/benchmarks.md
 

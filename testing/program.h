@@ -39,6 +39,8 @@ public:
 
     [[nodiscard]] bool running() const;
     [[nodiscard]] DWORD processId() const { return processId_; }
+    // The process handle, for waits and queries of the caller's own (null before start).
+    [[nodiscard]] HANDLE handle() const { return process_.get(); }
 
     // Waits for the end. Each message box of the program is recorded in boxes() and answered with
     // `answer`, or, without one, dismissed as a user would (the test then sees it in boxes()).
