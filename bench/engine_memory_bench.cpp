@@ -40,8 +40,8 @@ int run(int argc, char** argv) {
     // A peak working set does not depend on warm caches, and a 1000-page run takes minutes.
     const bench::Series series = bench::measureInTurn(repetitions, sides, bench::WarmUp::No);
     for (size_t i = 1; i < std::size(kJobSizes); ++i) {
-        bench::printRow("3. Peak working set of Tandora.exe, " + std::to_string(kJobSizes[i]) +
-                            " pages against 10 pages, 3 CUPS printers",
+        bench::printRow(std::string(i == 1 ? "3." : "3b.") + " Peak working set of Tandora.exe, " +
+                            std::to_string(kJobSizes[i]) + " pages against 10 pages, 3 CUPS printers",
                         "MB", bench::compare(series, i, 0), "<= 1.10");
     }
     std::string times;
