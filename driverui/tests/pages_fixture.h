@@ -10,7 +10,7 @@
 #include "driverui/driver_settings.h"
 #include "driverui/tests/plugin_library.h"
 #include "driverui/tests/property_sheet.h"
-#include "driverui/tests/registry_root.h"
+#include "testing/test_registry_root.h"
 #include "driverui/tests/window_watcher.h"
 
 namespace driverui_tests {
@@ -56,7 +56,7 @@ protected:
         return pdf;
     }
 
-    RegistryRoot productKey{lumo::kProductKeyPath};
+    testing_support::TestRegistryRoot productKey{lumo::kProductKeyPath};
     WindowWatcher watcher{kSheetCaption};
 
 private:

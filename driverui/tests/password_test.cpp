@@ -5,7 +5,7 @@
 
 #include "driverui/driver_settings.h"
 #include "driverui/password_protection.h"
-#include "driverui/tests/registry_root.h"
+#include "testing/test_registry_root.h"
 
 namespace driverui_tests {
 namespace {
@@ -50,7 +50,7 @@ TEST(PasswordCipher, DamagedDigitsDecryptToOtherTextWithoutError) {
 }
 
 TEST(PasswordStorage, StoredEncryptedAndLoadedPlain) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     PdfSettings pdf{};
     wcscpy(pdf.userPassword, L"Secret-1");
     ASSERT_TRUE(savePdfSettings(pdf, kCurrentUser, root.path()));
@@ -76,7 +76,7 @@ TEST(PasswordStorage, StoredEncryptedAndLoadedPlain) {
 }
 
 TEST(PasswordStorage, NonAsciiAndLongestPasswordsRoundTrip) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     PdfSettings pdf{};
     wcscpy(pdf.userPassword, L"p\u00e4ssw\u00f6rd\u65e5\u672c\U0001F511");
     const std::wstring longest(255, L'\u00e9'); // 510 UTF-8 bytes, 1024 digits
@@ -89,7 +89,7 @@ TEST(PasswordStorage, NonAsciiAndLongestPasswordsRoundTrip) {
 }
 
 TEST(PasswordStorage, DamagedStoredValueLoadsWithoutError) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     root.setText(HKEY_CURRENT_USER, kPdfKey, L"User Password", L"CE4C0B96B32F6FB39A52");
     root.setText(HKEY_CURRENT_USER, kPdfKey, L"Owner Password", L"not hex at all");
     PdfSettings loaded{};

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "driverui/product_key.h"
-#include "driverui/tests/registry_root.h"
+#include "testing/test_registry_root.h"
 
 namespace driverui_tests {
 namespace {
 
 TEST(ProductKey, VersionAndHideValuesComeFromTheLocalMachine) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     EXPECT_EQ(lumo::readProductVersion(root.path()), L"11.00");
     EXPECT_FALSE(lumo::isPageHidden(root.path(), L"PDF: Hide page"));
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "driverui/driver_settings.h"
-#include "driverui/tests/registry_root.h"
+#include "testing/test_registry_root.h"
 #include "testing/temp_folder.h"
 
 namespace driverui_tests {
@@ -30,7 +30,7 @@ bool isCleared(const Record& record) {
 }
 
 TEST(SettingsLoad, MissingGroupKeyFailsAndLeavesTheRecordCleared) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     auto converter = filledWithGarbage<ConverterSettings>();
     ::SetLastError(0);
     EXPECT_FALSE(loadConverterSettings(converter, kBothHives, root.path(), kCurrentSession, L""));
@@ -40,7 +40,7 @@ TEST(SettingsLoad, MissingGroupKeyFailsAndLeavesTheRecordCleared) {
 }
 
 TEST(SettingsLoad, CurrentUserWinsValueByValueOverLocalMachine) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     root.setNumber(HKEY_CURRENT_USER, kPostconverterKey, L"Enabled", 1);
     root.setNumber(HKEY_LOCAL_MACHINE, kPostconverterKey, L"Enabled", 0);
     root.setText(HKEY_LOCAL_MACHINE, kPostconverterKey, L"Executable File", L"C:\\Tandora\\Tandora.exe");
@@ -61,7 +61,7 @@ TEST(SettingsLoad, CurrentUserWinsValueByValueOverLocalMachine) {
 }
 
 TEST(SettingsLoad, ValueMissingWhereTheLastHiveHasNoKeyFailsTheLoad) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     root.setNumber(HKEY_CURRENT_USER, L"Converter", L"Enabled", 1);
     root.setText(HKEY_CURRENT_USER, L"Converter", L"Output Directory", L"C:\\out");
     auto record = filledWithGarbage<ConverterSettings>();
@@ -77,7 +77,7 @@ TEST(SettingsLoad, ValueMissingWhereTheLastHiveHasNoKeyFailsTheLoad) {
 }
 
 TEST(SettingsLoad, DefaultsFillWhatNoHiveHolds) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     root.createKey(HKEY_CURRENT_USER, L"Converter\\PDF");
     root.createKey(HKEY_LOCAL_MACHINE, L"Converter\\PDF");
     root.setNumber(HKEY_LOCAL_MACHINE, L"Converter\\PDF", L"Grayscale", 1);
@@ -91,7 +91,7 @@ TEST(SettingsLoad, DefaultsFillWhatNoHiveHolds) {
 }
 
 TEST(SettingsLoad, EnvironmentReferencesAreKeptAndExpandedApart) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     wchar_t systemRoot[MAX_PATH] = {};
     ASSERT_GT(::GetEnvironmentVariableW(L"SystemRoot", systemRoot, MAX_PATH), 0u);
     root.setText(HKEY_CURRENT_USER, kPostconverterKey, L"Executable File", L"%SystemRoot%\\Tandora.exe");
@@ -108,7 +108,7 @@ TEST(SettingsLoad, EnvironmentReferencesAreKeptAndExpandedApart) {
 }
 
 TEST(SettingsLoad, LongTextsAreCutToTheirFields) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     const std::wstring longFolder = L"C:\\" + std::wstring(1497, L'd');
     root.setText(HKEY_CURRENT_USER, L"Converter", L"Output Directory", longFolder);
     root.setText(HKEY_CURRENT_USER, L"Converter\\PDF", L"Author", std::wstring(100, L'a'));
@@ -122,7 +122,7 @@ TEST(SettingsLoad, LongTextsAreCutToTheirFields) {
 }
 
 TEST(SettingsLoad, TextsEndAtTheirFirstZero) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     const wchar_t data[] = L"first\0second";
     root.setRaw(HKEY_CURRENT_USER, L"Converter\\EMF", L"Embedded fonts directory", REG_SZ,
                 std::string(reinterpret_cast<const char*>(data), sizeof(data)));
@@ -137,7 +137,7 @@ TEST(SettingsLoad, TextsEndAtTheirFirstZero) {
 }
 
 TEST(SettingsLoad, WideNumbersFailTheirHive) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     const unsigned long long wide = 5;
     const std::string qword(reinterpret_cast<const char*>(&wide), sizeof(wide));
     // Wide in the current user, a DWORD in the local machine: the local machine gives it.
@@ -155,7 +155,7 @@ TEST(SettingsLoad, WideNumbersFailTheirHive) {
 }
 
 TEST(SettingsLoad, UsersHiveIsTheCurrentUsersKeyBelowTheirSid) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     root.setNumber(HKEY_CURRENT_USER, L"Converter\\EMF", L"Thick line width", 9);
     EmfSettings emf{};
     ASSERT_TRUE(loadEmfSettings(emf, kUsersHive, root.path(), L""));
@@ -163,7 +163,7 @@ TEST(SettingsLoad, UsersHiveIsTheCurrentUsersKeyBelowTheirSid) {
 }
 
 TEST(SettingsLoad, RefusesUnknownKindsAndEmptyHiveSets) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     root.createKey(HKEY_CURRENT_USER, kPostconverterKey);
     auto record = filledWithGarbage<ApplicationSettings>();
     EXPECT_FALSE(loadApplicationSettings(3, record, kCurrentUser, root.path(), kCurrentSession, L""));
@@ -175,7 +175,7 @@ TEST(SettingsLoad, RefusesUnknownKindsAndEmptyHiveSets) {
 }
 
 TEST(SettingsIni, OverridesReplaceOnlyNonEmptyTextsAndNumbersOtherThanMinusOne) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     root.setNumber(HKEY_CURRENT_USER, kPostconverterKey, L"Transfer Mode", 0);
     root.setNumber(HKEY_CURRENT_USER, kPostconverterKey, L"Timeout", 300);
     root.setText(HKEY_CURRENT_USER, kPostconverterKey, L"Window Title", L"Stored title");
@@ -199,7 +199,7 @@ TEST(SettingsIni, OverridesReplaceOnlyNonEmptyTextsAndNumbersOtherThanMinusOne) 
 }
 
 TEST(SettingsSave, WritesTypedValuesThatLoadBackUnchanged) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     ApplicationSettings application{};
     application.enabled = 1;
     application.transferMode = kTransferPipe;
@@ -240,7 +240,7 @@ TEST(SettingsSave, WritesTypedValuesThatLoadBackUnchanged) {
 }
 
 TEST(SettingsSave, BothHivesValueByValueStoppingAtTheFirstFailure) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     // A non-volatile key cannot be made below a volatile one: the local machine's group key fails.
     root.createKey(HKEY_LOCAL_MACHINE, L"", REG_OPTION_VOLATILE);
     PdfSettings pdf{};
@@ -255,7 +255,7 @@ TEST(SettingsSave, BothHivesValueByValueStoppingAtTheFirstFailure) {
 }
 
 TEST(SettingsSave, BothHivesGetEveryValue) {
-    const RegistryRoot root;
+    const testing_support::TestRegistryRoot root;
     ConverterSettings converter{};
     converter.drawBorders = 1;
     ASSERT_TRUE(saveConverterSettings(converter, kBothHives, root.path()));

@@ -61,9 +61,9 @@ protected:
     }
 
     void enablePostConverter(HKEY hive, const std::wstring& executable, DWORD transferMode = 0) {
-        registry.setNumber(hive, "Application\\Postconverter", "Enabled", 1);
-        registry.setText(hive, "Application\\Postconverter", "Executable File", executable);
-        registry.setNumber(hive, "Application\\Postconverter", "Transfer Mode", transferMode);
+        registry.setNumber(hive, L"Application\\Postconverter", L"Enabled", 1);
+        registry.setText(hive, L"Application\\Postconverter", L"Executable File", executable);
+        registry.setNumber(hive, L"Application\\Postconverter", L"Transfer Mode", transferMode);
     }
 
     [[nodiscard]] SubmitOptions options() const {
@@ -126,7 +126,7 @@ TEST_F(Submit, PdfFollowsTheConverterSettingUnlessTheOptionSaysOtherwise) {
                           Case{"forced", 0, SubmitOptions::Pdf::Always, true},
                           Case{"refused", 1, SubmitOptions::Pdf::Never, false}}) {
         SCOPED_TRACE(c.label);
-        registry.setNumber(HKEY_LOCAL_MACHINE, "Converter\\PDF", "Enabled", c.converterEnabled);
+        registry.setNumber(HKEY_LOCAL_MACHINE, L"Converter\\PDF", L"Enabled", c.converterEnabled);
         SubmitOptions asked = options();
         asked.pdf = c.pdf;
         asked.jobName = "job" + std::to_string(++job);
@@ -174,7 +174,7 @@ TEST_F(Submit, ThePostConverterSettingsDecideWhatStarts) {
     EXPECT_EQ(system.starts[0].commandLine,
               "\"" + installation + "\\Other Engine.exe\" \"" + spool + "\\job1.ini\"");
 
-    registry.setNumber(HKEY_CURRENT_USER, "Application\\Postconverter", "Enabled", 0);
+    registry.setNumber(HKEY_CURRENT_USER, L"Application\\Postconverter", L"Enabled", 0);
     SubmitOptions second = options();
     second.jobName = "job2";
     report = submitJob(second, system);
@@ -269,7 +269,7 @@ TEST_F(Submit, NoSpoolFolderOrATakenNameIsRefused) {
 }
 
 TEST_F(Submit, AFileThatCannotBeWrittenTakesTheWholeJobWithIt) {
-    registry.setNumber(HKEY_LOCAL_MACHINE, "Converter\\PDF", "Enabled", 1);
+    registry.setNumber(HKEY_LOCAL_MACHINE, L"Converter\\PDF", L"Enabled", 1);
     // Folders in the way of one staging name each: the second page, the PDF, the job description.
     for (const char* obstacle : {"job1_p002.emf.tmp", "job1.pdf.tmp", "job1.ini.tmp"}) {
         SCOPED_TRACE(obstacle);

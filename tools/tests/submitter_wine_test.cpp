@@ -27,10 +27,10 @@ protected:
         testing_support::createFolders(spool);
         registry.setInstallationDirectory(root / "Program Files\\Tandora");
         const std::string recorder = automation::programFolder() + "\\tnd-record-arguments.exe";
-        registry.setNumber(HKEY_LOCAL_MACHINE, "Application\\Postconverter", "Enabled", 1);
-        registry.setText(HKEY_LOCAL_MACHINE, "Application\\Postconverter", "Executable File",
+        registry.setNumber(HKEY_LOCAL_MACHINE, L"Application\\Postconverter", L"Enabled", 1);
+        registry.setText(HKEY_LOCAL_MACHINE, L"Application\\Postconverter", L"Executable File",
                          std::wstring(recorder.begin(), recorder.end()));
-        registry.setNumber(HKEY_LOCAL_MACHINE, "Application\\Postconverter", "Transfer Mode", 0);
+        registry.setNumber(HKEY_LOCAL_MACHINE, L"Application\\Postconverter", L"Transfer Mode", 0);
         // Inherited by the submitter and from it by the recorder.
         ::SetEnvironmentVariableA("TND_ARGUMENTS_FILE", recorded.c_str());
     }
