@@ -11,8 +11,6 @@ namespace testing_support {
 
 namespace {
 
-constexpr size_t kPaperNameBytes = 64;
-
 // PRINTER_INFO_1, 2, 4 or 5 of one printer; false for another level.
 bool addPrinterInfo(SpoolerRecords& records, const MemoryPrinter& printer, DWORD level) {
     switch (level) {
@@ -67,17 +65,6 @@ void addJobInfo(SpoolerRecords& records, const MemoryPrinter& printer, const Que
     records.pointToString(offsetof(JOB_INFO_1A, pUserName), job.user);
     records.pointToString(offsetof(JOB_INFO_1A, pDocument), job.document);
     records.pointToString(offsetof(JOB_INFO_1A, pDatatype), "NT EMF 1.008");
-}
-
-// Writes one entry per paper into the caller's output, when there is one; the number of papers.
-template <typename Item>
-int deliverList(const std::vector<PaperEntry>& papers, LPSTR output, Item item) {
-    if (output != nullptr) {
-        for (size_t i = 0; i < papers.size(); ++i) {
-            item(papers[i], output, i);
-        }
-    }
-    return int(papers.size());
 }
 
 } // namespace
@@ -192,8 +179,8 @@ size_t FakePrinting::openDocuments() const {
 }
 
 MemoryPrinter* FakePrinting::printerOfHandle(HANDLE handle) {
-    const auto found = printerHandles_.find(handle);
-    return found == printerHandles_.end() ? nullptr : printer(found->second);
+    const PrinterHandles::Entry* open = printerHandles_.find(handle);
+    return open == nullptr ? nullptr : printer(open->printer);
 }
 
 MemoryPrinter* FakePrinting::recordOnHandle(PrintCall call, HANDLE handle) {
@@ -220,8 +207,7 @@ BOOL FakePrinting::OpenPrinterA(LPSTR printerName, LPHANDLE handle, LPPRINTER_DE
         ::SetLastError(ERROR_INVALID_PRINTER_NAME);
         return FALSE;
     }
-    *handle = reinterpret_cast<HANDLE>(nextHandle_++);
-    printerHandles_[*handle] = name;
+    *handle = printerHandles_.open(name);
     return TRUE;
 }
 
@@ -230,11 +216,7 @@ BOOL FakePrinting::ClosePrinter(HANDLE handle) {
     if (record(PrintCall("ClosePrinter", known != nullptr ? known->name : ""))) {
         return FALSE;
     }
-    if (printerHandles_.erase(handle) == 0) {
-        ::SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    return TRUE;
+    return printerHandles_.close(handle) ? TRUE : FALSE;
 }
 
 LONG FakePrinting::DocumentPropertiesA(HWND, HANDLE handle, LPSTR deviceName, PDEVMODEA output,
@@ -295,21 +277,10 @@ int FakePrinting::DeviceCapabilitiesA(LPCSTR device, LPCSTR, WORD capability, LP
         ::SetLastError(ERROR_INVALID_PRINTER_NAME);
         return -1;
     }
+    if (const auto count = paperList(target->papers, capability, output)) {
+        return *count;
+    }
     switch (capability) {
-    case DC_PAPERNAMES:
-        return deliverList(target->papers, output, [](const PaperEntry& paper, LPSTR out, size_t i) {
-            char* slot = out + i * kPaperNameBytes;
-            std::memset(slot, 0, kPaperNameBytes);
-            std::memcpy(slot, paper.name.data(), std::min(paper.name.size(), kPaperNameBytes - 1));
-        });
-    case DC_PAPERS:
-        return deliverList(target->papers, output, [](const PaperEntry& paper, LPSTR out, size_t i) {
-            std::memcpy(out + i * sizeof(WORD), &paper.code, sizeof(WORD));
-        });
-    case DC_PAPERSIZE:
-        return deliverList(target->papers, output, [](const PaperEntry& paper, LPSTR out, size_t i) {
-            std::memcpy(out + i * sizeof(POINT), &paper.size, sizeof(POINT));
-        });
     case DC_ORIENTATION:
         return 90;
     case DC_COPIES:
@@ -445,33 +416,14 @@ BOOL FakePrinting::AddFormA(HANDLE handle, DWORD level, LPBYTE form) {
     if (target == nullptr) {
         return FALSE;
     }
-    if (std::find(target->forms.begin(), target->forms.end(), name) != target->forms.end()) {
-        ::SetLastError(ERROR_FILE_EXISTS);
-        return FALSE;
-    }
-    target->forms.push_back(name);
-    return TRUE;
+    return addForm(target->forms, name);
 }
 
 BOOL FakePrinting::GetDefaultPrinterA(LPSTR buffer, LPDWORD size) {
     if (record(PrintCall("GetDefaultPrinterA", defaultPrinter))) {
         return FALSE;
     }
-    if (defaultPrinter.empty()) {
-        ::SetLastError(ERROR_FILE_NOT_FOUND);
-        return FALSE;
-    }
-    const DWORD needed = DWORD(defaultPrinter.size() + 1);
-    if (buffer == nullptr || size == nullptr || *size < needed) {
-        if (size != nullptr) {
-            *size = needed;
-        }
-        ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return FALSE;
-    }
-    std::memcpy(buffer, defaultPrinter.c_str(), needed);
-    *size = needed;
-    return TRUE;
+    return deliverDefaultPrinter(defaultPrinter, buffer, size);
 }
 
 } // namespace testing_support

@@ -14,14 +14,9 @@
 
 #include "platform/gdi.h"
 #include "platform/spooler.h"
+#include "testing/spooler_answers.h"
 
 namespace testing_support {
-
-struct PaperEntry {
-    WORD code = DMPAPER_A4;
-    std::string name = "A4"; // at most 63 characters (DC_PAPERNAMES gives 64 bytes per name)
-    POINT size{2100, 2970};  // tenths of a millimetre
-};
 
 struct QueueJob {
     DWORD id = 0;
@@ -126,7 +121,7 @@ public:
     [[nodiscard]] std::vector<PrintedDocument> documentsOf(const std::string& printer) const;
     // What is still open: printer handles, device contexts, metafile handles, documents neither ended nor
     // aborted.
-    [[nodiscard]] size_t openPrinterHandles() const { return printerHandles_.size(); }
+    [[nodiscard]] size_t openPrinterHandles() const { return printerHandles_.count(); }
     [[nodiscard]] size_t openDeviceContexts() const { return deviceContexts_.size(); }
     [[nodiscard]] size_t openMetafiles() const { return metafileHandles_.size(); }
     [[nodiscard]] size_t openDocuments() const;
@@ -186,11 +181,11 @@ private:
     std::map<std::string, RECTL> metafiles_;
     std::vector<InjectedFailure> failures_;
     std::map<std::pair<std::string, std::string>, int> callCounts_;
-    std::map<HANDLE, std::string> printerHandles_;
+    PrinterHandles printerHandles_{0x1000};
     std::map<HDC, DeviceContext> deviceContexts_;
     std::vector<HDC> contextOrder_;
     std::map<HENHMETAFILE, std::string> metafileHandles_;
-    UINT_PTR nextHandle_ = 0x1000;
+    UINT_PTR nextHandle_ = 0x10000000; // device contexts and metafiles, apart from printer handles
     int nextJob_ = 1;
 };
 

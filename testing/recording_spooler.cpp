@@ -2,21 +2,18 @@
 #include "testing/recording_spooler.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+
+#include "testing/spooler_records.h"
 
 namespace testing_support {
 
 namespace {
 
-constexpr size_t kPaperNameSize = 64;
-
 BOOL notSupported() {
     ::SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
-}
-
-size_t alignedUp(size_t size) {
-    return (size + alignof(DEVMODEA) - 1) / alignof(DEVMODEA) * alignof(DEVMODEA);
 }
 
 } // namespace
@@ -44,8 +41,8 @@ FakePrinter& RecordingSpooler::addPrinter(const std::string& name) {
 }
 
 std::string RecordingSpooler::printerOf(HANDLE printer) const {
-    const auto found = handles_.find(printer);
-    return found != handles_.end() ? found->second.printer : std::string();
+    const PrinterHandles::Entry* open = handles_.find(printer);
+    return open != nullptr ? open->printer : std::string();
 }
 
 FakePrinter* RecordingSpooler::find(const std::string& name) {
@@ -55,8 +52,8 @@ FakePrinter* RecordingSpooler::find(const std::string& name) {
 }
 
 FakePrinter* RecordingSpooler::printerForHandle(HANDLE printer) {
-    const auto found = handles_.find(printer);
-    return found != handles_.end() ? find(found->second.printer) : nullptr;
+    const PrinterHandles::Entry* open = handles_.find(printer);
+    return open != nullptr ? find(open->printer) : nullptr;
 }
 
 BOOL RecordingSpooler::OpenPrinterA(LPSTR printerName, LPHANDLE printer, LPPRINTER_DEFAULTSA defaults) {
@@ -74,19 +71,13 @@ BOOL RecordingSpooler::OpenPrinterA(LPSTR printerName, LPHANDLE printer, LPPRINT
         ::SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    const auto handle = reinterpret_cast<HANDLE>(nextHandle_++);
-    handles_[handle] = {name, access};
-    *printer = handle;
+    *printer = handles_.open(name, access);
     return TRUE;
 }
 
 BOOL RecordingSpooler::ClosePrinter(HANDLE printer) {
     calls.push_back("ClosePrinter");
-    if (handles_.erase(printer) == 0) {
-        ::SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    return TRUE;
+    return handles_.close(printer) ? TRUE : FALSE;
 }
 
 LONG RecordingSpooler::DocumentPropertiesA(HWND, HANDLE, LPSTR, PDEVMODEA, PDEVMODEA, DWORD) {
@@ -103,33 +94,14 @@ int RecordingSpooler::DeviceCapabilitiesA(LPCSTR device, LPCSTR, WORD capability
         ::SetLastError(ERROR_INVALID_PRINTER_NAME);
         return -1;
     }
-    const auto& papers = printer->papers;
     if (capability == DC_PAPERS && output == nullptr && printer->paperCountResult != 0) {
         return printer->paperCountResult;
     }
-    if (output != nullptr) {
-        for (size_t i = 0; i < papers.size(); ++i) {
-            switch (capability) {
-            case DC_PAPERS:
-                reinterpret_cast<WORD*>(output)[i] = papers[i].code;
-                break;
-            case DC_PAPERNAMES:
-                std::memcpy(output + i * kPaperNameSize, papers[i].name.data(),
-                            std::min(papers[i].name.size(), kPaperNameSize));
-                break;
-            case DC_PAPERSIZE:
-                reinterpret_cast<POINT*>(output)[i] = papers[i].size;
-                break;
-            default:
-                break;
-            }
-        }
+    if (const auto count = paperList(printer->papers, capability, output)) {
+        return *count;
     }
-    if (capability != DC_PAPERS && capability != DC_PAPERNAMES && capability != DC_PAPERSIZE) {
-        ::SetLastError(ERROR_NOT_SUPPORTED);
-        return -1;
-    }
-    return static_cast<int>(papers.size());
+    ::SetLastError(ERROR_NOT_SUPPORTED);
+    return -1;
 }
 
 BOOL RecordingSpooler::GetPrinterA(HANDLE handle, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
@@ -146,24 +118,15 @@ BOOL RecordingSpooler::GetPrinterA(HANDLE handle, DWORD level, LPBYTE buffer, DW
         ::SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    // PRINTER_INFO_2A, then the device mode, then the printer name, as the spooler packs them.
-    const size_t devModeOffset = alignedUp(sizeof(PRINTER_INFO_2A));
-    const size_t nameOffset = devModeOffset + (printer->devMode ? sizeof(DEVMODEA) : 0);
-    const auto total = static_cast<DWORD>(nameOffset + printer->name.size() + 1);
-    *needed = total;
-    if (buffer == nullptr || size < total) {
-        ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return FALSE;
-    }
-    std::memset(buffer, 0, total);
-    auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buffer);
+    PRINTER_INFO_2A info{};
+    info.Attributes = PRINTER_ATTRIBUTE_LOCAL;
+    SpoolerRecords records;
+    records.add(info);
     if (printer->devMode) {
-        info->pDevMode = reinterpret_cast<DEVMODEA*>(buffer + devModeOffset);
-        *info->pDevMode = *printer->devMode;
+        records.pointTo(offsetof(PRINTER_INFO_2A, pDevMode), &*printer->devMode, sizeof(DEVMODEA));
     }
-    info->pPrinterName = reinterpret_cast<LPSTR>(buffer + nameOffset);
-    std::memcpy(info->pPrinterName, printer->name.c_str(), printer->name.size() + 1);
-    return TRUE;
+    records.pointToString(offsetof(PRINTER_INFO_2A, pPrinterName), printer->name);
+    return records.deliver(buffer, size, needed);
 }
 
 BOOL RecordingSpooler::SetPrinterA(HANDLE handle, DWORD level, LPBYTE buffer, DWORD command) {
@@ -173,7 +136,7 @@ BOOL RecordingSpooler::SetPrinterA(HANDLE handle, DWORD level, LPBYTE buffer, DW
         ::SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    const bool administer = (handles_[handle].access & PRINTER_ACCESS_ADMINISTER) != 0;
+    const bool administer = (handles_.find(handle)->access & PRINTER_ACCESS_ADMINISTER) != 0;
     SetPrinterCall call{printer->name, level, command, std::nullopt, administer ? TRUE : FALSE};
     if (level == 2 && buffer != nullptr) {
         const auto* info = reinterpret_cast<const PRINTER_INFO_2A*>(buffer);
@@ -197,23 +160,14 @@ BOOL RecordingSpooler::EnumPrintersA(DWORD, LPSTR, DWORD level, LPBYTE buffer, D
     if (level != 4) {
         return notSupported();
     }
-    // The records first, then the names they point to.
-    size_t total = printers.size() * sizeof(PRINTER_INFO_4A);
+    SpoolerRecords records;
     for (const auto& printer : printers) {
-        total += printer.name.size() + 1;
+        records.add(PRINTER_INFO_4A{nullptr, nullptr, PRINTER_ATTRIBUTE_LOCAL});
+        records.pointToString(offsetof(PRINTER_INFO_4A, pPrinterName), printer.name);
     }
-    *needed = static_cast<DWORD>(total);
     *returned = 0;
-    if (buffer == nullptr || size < total) {
-        ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    if (!records.deliver(buffer, size, needed)) {
         return FALSE;
-    }
-    auto* records = reinterpret_cast<PRINTER_INFO_4A*>(buffer);
-    char* names = reinterpret_cast<char*>(buffer + printers.size() * sizeof(PRINTER_INFO_4A));
-    for (size_t i = 0; i < printers.size(); ++i) {
-        records[i] = PRINTER_INFO_4A{names, nullptr, PRINTER_ATTRIBUTE_LOCAL};
-        std::memcpy(names, printers[i].name.c_str(), printers[i].name.size() + 1);
-        names += printers[i].name.size() + 1;
     }
     *returned = static_cast<DWORD>(printers.size());
     return TRUE;
@@ -241,31 +195,14 @@ BOOL RecordingSpooler::AddFormA(HANDLE handle, DWORD level, LPBYTE form) {
         printer->name,       level, info->Flags, info->pName != nullptr ? info->pName : "", info->Size,
         info->ImageableArea, TRUE};
     // The spooler refuses a form whose name it already has.
-    if (std::find(printer->forms.begin(), printer->forms.end(), added.name) != printer->forms.end()) {
-        ::SetLastError(ERROR_FILE_EXISTS);
-        added.result = FALSE;
-    } else {
-        printer->forms.push_back(added.name);
-    }
+    added.result = addForm(printer->forms, added.name);
     addedForms.push_back(added);
     return added.result;
 }
 
 BOOL RecordingSpooler::GetDefaultPrinterA(LPSTR buffer, LPDWORD size) {
     calls.push_back("GetDefaultPrinterA");
-    if (defaultPrinter.empty()) {
-        ::SetLastError(ERROR_FILE_NOT_FOUND);
-        return FALSE;
-    }
-    const auto needed = static_cast<DWORD>(defaultPrinter.size() + 1);
-    if (buffer == nullptr || *size < needed) {
-        *size = needed;
-        ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return FALSE;
-    }
-    std::memcpy(buffer, defaultPrinter.c_str(), needed);
-    *size = needed;
-    return TRUE;
+    return deliverDefaultPrinter(defaultPrinter, buffer, size);
 }
 
 } // namespace testing_support

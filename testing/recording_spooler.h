@@ -6,24 +6,18 @@
 // fail with ERROR_NOT_SUPPORTED.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/spooler.h"
+#include "testing/spooler_answers.h"
 
 namespace testing_support {
 
-struct FakePaper {
-    WORD code;
-    std::string name; // up to 64 bytes, as DeviceCapabilities gives them
-    POINT size;       // tenths of a millimetre
-};
-
 struct FakePrinter {
     std::string name;
-    std::vector<FakePaper> papers;
+    std::vector<PaperEntry> papers;
     std::optional<DEVMODEA> devMode; // empty: GetPrinter level 2 gives no device mode
     std::vector<std::string> forms;  // the form names the printer has
     bool getPrinterFails = false;
@@ -62,7 +56,7 @@ public:
 
     // A printer with A4 and Letter papers and a Letter device mode.
     FakePrinter& addPrinter(const std::string& name);
-    [[nodiscard]] int openHandles() const { return static_cast<int>(handles_.size()); }
+    [[nodiscard]] int openHandles() const { return static_cast<int>(handles_.count()); }
     // The printer name of an open handle (empty when it is not open).
     [[nodiscard]] std::string printerOf(HANDLE printer) const;
 
@@ -86,12 +80,7 @@ private:
     FakePrinter* find(const std::string& name);
     FakePrinter* printerForHandle(HANDLE printer);
 
-    struct OpenHandle {
-        std::string printer;
-        ACCESS_MASK access;
-    };
-    std::map<HANDLE, OpenHandle> handles_;
-    UINT_PTR nextHandle_ = 0x1000;
+    PrinterHandles handles_;
 };
 
 } // namespace testing_support

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@ public:
     template <typename Record>
     void add(const Record& record) {
         last_ = records_.size();
-        const auto* bytes = reinterpret_cast<const BYTE*>(&record);
-        records_.insert(records_.end(), bytes, bytes + sizeof(Record));
+        records_.resize(last_ + sizeof(Record));
+        std::memcpy(records_.data() + last_, &record, sizeof(Record));
     }
     // The pointer field at `fieldOffset` of the last structure points to a copy of the bytes.
     void pointTo(size_t fieldOffset, const void* data, size_t size);
