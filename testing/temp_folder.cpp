@@ -44,15 +44,8 @@ void removeTree(const std::string& path) {
         return;
     }
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        WIN32_FIND_DATAA entry{};
-        platform::ScopedFind find(::FindFirstFileA((path + "\\*").c_str(), &entry));
-        if (find) {
-            do {
-                const std::string name = entry.cFileName;
-                if (name != "." && name != "..") {
-                    removeTree(path + "\\" + name);
-                }
-            } while (::FindNextFileA(find.get(), &entry));
+        for (const std::string& name : folderEntries(path)) {
+            removeTree(path + "\\" + name);
         }
         ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         ::RemoveDirectoryA(path.c_str());
@@ -87,10 +80,10 @@ bool folderExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::vector<std::string> folderEntries(const std::string& folder) {
+std::vector<std::string> folderEntries(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA entry{};
-    platform::ScopedFind find(::FindFirstFileA((folder + "\\*").c_str(), &entry));
+    platform::ScopedFind find(::FindFirstFileA((folder + "\\" + pattern).c_str(), &entry));
     if (find) {
         do {
             const std::string name = entry.cFileName;

@@ -32,6 +32,8 @@ void writeFile(const std::string& path, const std::string& bytes);
 [[nodiscard]] bool fileExists(const std::string& path);
 [[nodiscard]] bool folderExists(const std::string& path);
 // The names of the files and folders in a folder (not "." and ".."), sorted; empty when it is missing.
-[[nodiscard]] std::vector<std::string> folderEntries(const std::string& folder);
+// With a pattern ("*.pdf"), only the names it matches.
+[[nodiscard]] std::vector<std::string> folderEntries(const std::string& folder,
+                                                     const std::string& pattern = "*");
 
 } // namespace testing_support

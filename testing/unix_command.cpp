@@ -106,12 +106,8 @@ std::string buildTree() {
 
 std::set<std::string> pdfFiles(const std::string& folder) {
     std::set<std::string> result;
-    WIN32_FIND_DATAA entry{};
-    platform::ScopedFind find(::FindFirstFileA((folder + "\\*.pdf").c_str(), &entry));
-    if (find) {
-        do {
-            result.insert(folder + "\\" + entry.cFileName);
-        } while (::FindNextFileA(find.get(), &entry));
+    for (const std::string& name : folderEntries(folder, "*.pdf")) {
+        result.insert(folder + "\\" + name);
     }
     return result;
 }

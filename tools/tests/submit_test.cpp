@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,20 +74,7 @@ protected:
     }
 
     [[nodiscard]] std::vector<std::string> spoolFiles() const {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA entry{};
-        HANDLE find = ::FindFirstFileA((spool + "\\*").c_str(), &entry);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                const std::string name = entry.cFileName;
-                if (name != "." && name != "..") {
-                    names.push_back(name);
-                }
-            } while (::FindNextFileA(find, &entry));
-            ::FindClose(find);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+        return testing_support::folderEntries(spool);
     }
 };
 

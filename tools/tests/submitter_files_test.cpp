@@ -205,16 +205,7 @@ TEST(SubmitterJobFiles, AFailedRenameOrAnAbandonedJobLeavesNothing) {
         abandoned.add(abandoned.pagePath(0));
         testing_support::writeFile(submitter::JobFiles::stagingPath(abandoned.pagePath(0)), "x");
     }
-    WIN32_FIND_DATAA entry{};
-    HANDLE find = ::FindFirstFileA((spool / "*").c_str(), &entry);
-    std::vector<std::string> left;
-    do {
-        if (std::string(entry.cFileName) != "." && std::string(entry.cFileName) != "..") {
-            left.emplace_back(entry.cFileName);
-        }
-    } while (::FindNextFileA(find, &entry));
-    ::FindClose(find);
-    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(testing_support::folderEntries(spool.path()), std::vector<std::string>{});
 }
 
 TEST(SubmitterJobFiles, OnlyPlainNamesAreJobNames) {

@@ -89,14 +89,8 @@ TEST_F(SubmitterProgram, BadInputGetsAMessageAndAnExitCode) {
         EXPECT_EQ(output.rfind(c.message, 0), 0u) << output;
     }
     EXPECT_FALSE(testing_support::fileExists(recorded));
-    WIN32_FIND_DATAA entry{};
-    const HANDLE find = ::FindFirstFileA((spool + "\\*.*").c_str(), &entry);
-    int files = 0;
-    do {
-        files += (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? 1 : 0;
-    } while (::FindNextFileA(find, &entry));
-    ::FindClose(find);
-    EXPECT_EQ(files, 0) << "something was left in the spool folder";
+    EXPECT_EQ(testing_support::folderEntries(spool), std::vector<std::string>{})
+        << "something was left in the spool folder";
 }
 
 } // namespace
