@@ -9,13 +9,10 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
-#include "driverui/oem_guids.h"
-#include "driverui/oem_interfaces.h"
-#include "platform/scoped.h"
 #include "platform/text.h"
 #include "settings/locations.h"
+#include "tools/plugin_pages.h"
 
 namespace {
 
@@ -26,60 +23,16 @@ constexpr int kNoPlugin = 3;
 constexpr char kUsage[] = "usage: tnd-printing-preferences [PLUGIN.dll]\n"
                           "Without an argument the Ovelle.dll of the installation directory is shown.\n";
 
-struct ComReleaseTraits {
-    using Value = IUnknown*;
-    static Value invalid() { return nullptr; }
-    void close(Value value) const { value->Release(); }
-};
-
 // The plug-in of the installed product, where the printing system would find it.
 std::wstring installedPlugin() {
     const std::string folder = settings::installationDirectory();
     return folder.empty() ? std::wstring() : platform::widen(folder, CP_ACP) + L"\\Ovelle.dll";
 }
 
-LONG_PTR CALLBACK collectPage(HANDLE pages, UINT function, LPARAM page, LPARAM) {
-    if (function != CPSFUNC_ADD_HPROPSHEETPAGE || page == 0) {
-        return 0;
-    }
-    static_cast<std::vector<HPROPSHEETPAGE>*>(pages)->push_back(reinterpret_cast<HPROPSHEETPAGE>(page));
-    return 1;
-}
-
 int show(const std::wstring& pluginPath) {
-    const platform::ScopedLibrary library(::LoadLibraryW(pluginPath.c_str()));
-    using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-    const auto getClassObject = library ? reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(
-                                              ::GetProcAddress(library.get(), "DllGetClassObject")))
-                                        : nullptr;
-    void* factoryObject = nullptr;
-    if (getClassObject == nullptr ||
-        FAILED(getClassObject(lumo::CLSID_OEMUI, IID_IClassFactory, &factoryObject))) {
-        std::fprintf(stderr, "tnd-printing-preferences: %s is no printer driver plug-in (error %lu)\n",
-                     platform::narrow(pluginPath, CP_UTF8).c_str(), ::GetLastError());
-        return kNoPlugin;
-    }
-    const platform::Scoped<ComReleaseTraits> factory(static_cast<IUnknown*>(factoryObject));
-    void* pluginObject = nullptr;
-    if (FAILED(static_cast<IClassFactory*>(factoryObject)
-                   ->CreateInstance(nullptr, lumo::IID_IPrintOemUI2, &pluginObject))) {
-        std::fprintf(stderr, "tnd-printing-preferences: the plug-in gives no IPrintOemUI2\n");
-        return kNoPlugin;
-    }
-    const platform::Scoped<ComReleaseTraits> plugin(static_cast<IUnknown*>(pluginObject));
-
-    std::vector<HPROPSHEETPAGE> pages;
-    PROPSHEETUI_INFO info{};
-    info.cbSize = sizeof(info);
-    info.Version = PROPSHEETUI_INFO_VERSION;
-    info.Reason = PROPSHEETUI_REASON_INIT;
-    info.hComPropSheet = &pages;
-    info.pfnComPropSheet = collectPage;
-    if (FAILED(static_cast<IPrintOemUI2*>(pluginObject)->DocumentPropertySheets(&info, 0)) || pages.empty()) {
-        std::fprintf(stderr, "tnd-printing-preferences: the plug-in gives no pages\n");
-        for (const HPROPSHEETPAGE page : pages) {
-            ::DestroyPropertySheetPage(page);
-        }
+    tools::PluginPages plugin(pluginPath);
+    if (plugin.pages().empty()) {
+        std::fprintf(stderr, "tnd-printing-preferences: %s\n", plugin.error().c_str());
         return kNoPlugin;
     }
 
@@ -87,8 +40,9 @@ int show(const std::wstring& pluginPath) {
     PROPSHEETHEADERW header{};
     header.dwSize = sizeof(header);
     header.pszCaption = L"Tandora Printing Preferences";
-    header.nPages = static_cast<UINT>(pages.size());
-    header.phpage = pages.data();
+    header.nPages = static_cast<UINT>(plugin.pages().size());
+    header.phpage = const_cast<HPROPSHEETPAGE*>(plugin.pages().data());
+    plugin.handedToSheet();
     if (::PropertySheetW(&header) < 0) {
         std::fprintf(stderr, "tnd-printing-preferences: the sheet could not be shown (error %lu)\n",
                      ::GetLastError());

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "driverui/oem_guids.h"
-#include "driverui/oem_interfaces.h"
 #include "platform/scoped.h"
 #include "platform/text.h"
+#include "tools/plugin_pages.h"
 
 namespace {
 
@@ -21,14 +20,6 @@ struct DcTraits {
     static Value invalid() { return nullptr; }
     void close(Value value) const { ::ReleaseDC(window, value); }
 };
-
-LONG_PTR CALLBACK collectPage(HANDLE pages, UINT function, LPARAM page, LPARAM) {
-    if (function != CPSFUNC_ADD_HPROPSHEETPAGE || page == 0) {
-        return 0;
-    }
-    static_cast<std::vector<HPROPSHEETPAGE>*>(pages)->push_back(reinterpret_cast<HPROPSHEETPAGE>(page));
-    return 1;
-}
 
 void pumpFor(DWORD milliseconds) {
     const ULONGLONG end = ::GetTickCount64() + milliseconds;
@@ -79,39 +70,20 @@ int run(const std::wstring& folder) {
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring dll(self);
     dll = dll.substr(0, dll.find_last_of(L"\\/") + 1) + L"Ovelle.dll";
-    const platform::ScopedLibrary library(::LoadLibraryW(dll.c_str()));
-    using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-    const auto getClassObject = reinterpret_cast<GetClassObject>(
-        reinterpret_cast<void*>(::GetProcAddress(library.get(), "DllGetClassObject")));
-    void* object = nullptr;
-    if (getClassObject == nullptr || FAILED(getClassObject(lumo::CLSID_OEMUI, IID_IClassFactory, &object))) {
-        std::fprintf(stderr, "Ovelle.dll gives no class factory\n");
+    tools::PluginPages plugin(dll);
+    if (plugin.pages().empty()) {
+        std::fprintf(stderr, "%s\n", plugin.error().c_str());
         return 1;
     }
-    auto* factory = static_cast<IClassFactory*>(object);
-    void* created = nullptr;
-    const HRESULT result = factory->CreateInstance(nullptr, lumo::IID_IPrintOemUI2, &created);
-    factory->Release();
-    if (FAILED(result)) {
-        return 1;
-    }
-    auto* plugin = static_cast<IPrintOemUI2*>(created);
-
-    std::vector<HPROPSHEETPAGE> pages;
-    PROPSHEETUI_INFO info{};
-    info.cbSize = sizeof(info);
-    info.Version = PROPSHEETUI_INFO_VERSION;
-    info.Reason = PROPSHEETUI_REASON_INIT;
-    info.hComPropSheet = &pages;
-    info.pfnComPropSheet = collectPage;
-    (void)plugin->DocumentPropertySheets(&info, 0);
+    const std::vector<HPROPSHEETPAGE>& pages = plugin.pages();
 
     PROPSHEETHEADERW header{};
     header.dwSize = sizeof(header);
     header.dwFlags = PSH_MODELESS;
     header.pszCaption = L"Tandora Printing Preferences";
     header.nPages = UINT(pages.size());
-    header.phpage = pages.data();
+    header.phpage = const_cast<HPROPSHEETPAGE*>(pages.data());
+    plugin.handedToSheet();
     const HWND sheet = reinterpret_cast<HWND>(::PropertySheetW(&header));
     int failures = 0;
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -129,7 +101,6 @@ int run(const std::wstring& folder) {
         std::printf("%s\n", platform::narrow(path, CP_UTF8).c_str());
     }
     ::DestroyWindow(sheet);
-    plugin->Release();
     return failures == 0 ? 0 : 1;
 }
 
