@@ -1,4 +1,5 @@
-# Sourced after wine-env.sh, with $build (the build tree) and $log (a log file) set: starts Xvfb and
+# The screenshot prefix of the pictures (settings window, plug-in pages, the demo's window). Sourced
+# after wine-env.sh, with $build (the build tree) and $log (a log file) set: starts Xvfb and
 # points Wine at the screenshot prefix BUILD_DIR/screenshot-prefix, made once: the X11 driver, one
 # virtual desktop for all its programs, Wine's fonts and a Japanese dialog font, and a small
 # installation of the settings window in C:\Tandora. The test prefix keeps its null driver.
