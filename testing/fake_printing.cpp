@@ -69,29 +69,6 @@ void addJobInfo(SpoolerRecords& records, const MemoryPrinter& printer, const Que
 
 } // namespace
 
-std::vector<BYTE> makeDevMode(const std::string& device, short paperSize, short orientation, short copies,
-                              WORD driverExtra) {
-    std::vector<BYTE> bytes(sizeof(DEVMODEA) + driverExtra, 0xA5);
-    DEVMODEA mode{};
-    std::memcpy(mode.dmDeviceName, device.data(), std::min(device.size(), sizeof(mode.dmDeviceName) - 1));
-    mode.dmSpecVersion = DM_SPECVERSION;
-    mode.dmSize = sizeof(DEVMODEA);
-    mode.dmDriverExtra = driverExtra;
-    mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_FORMNAME;
-    mode.dmOrientation = orientation;
-    mode.dmPaperSize = paperSize;
-    mode.dmCopies = copies;
-    std::memcpy(mode.dmFormName, "A4", 3);
-    std::memcpy(bytes.data(), &mode, sizeof(mode));
-    return bytes;
-}
-
-DEVMODEA devModeFields(const std::vector<BYTE>& bytes) {
-    DEVMODEA mode{};
-    std::memcpy(&mode, bytes.data(), std::min(bytes.size(), sizeof(mode)));
-    return mode;
-}
-
 std::map<int, int> a4Caps(bool margins) {
     const int insetX = margins ? 75 : 0;
     const int insetY = margins ? 150 : 0;

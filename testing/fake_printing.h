@@ -79,14 +79,6 @@ struct InjectedFailure {
     DWORD lastError = ERROR_GEN_FAILURE;
 };
 
-// A driver's device mode: the fixed part (dmSize = sizeof(DEVMODEA)) with paper, orientation and copies
-// marked in dmFields, then `driverExtra` private bytes of the value 0xA5.
-[[nodiscard]] std::vector<BYTE> makeDevMode(const std::string& device, short paperSize = DMPAPER_A4,
-                                            short orientation = DMORIENT_PORTRAIT, short copies = 1,
-                                            WORD driverExtra = 8);
-// The fixed part of a device mode held in bytes (zero-filled when they are fewer).
-[[nodiscard]] DEVMODEA devModeFields(const std::vector<BYTE>& bytes);
-
 // A4 at 300 dpi without margins; with `margins`, the printable area is inset by 75 x 150 pixels on
 // each side, as the private CUPS printer Tnd-Margins reports it.
 [[nodiscard]] std::map<int, int> a4Caps(bool margins = false);

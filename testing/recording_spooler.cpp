@@ -19,14 +19,7 @@ BOOL notSupported() {
 } // namespace
 
 DEVMODEA letterDevMode(const std::string& deviceName) {
-    DEVMODEA devMode{};
-    std::strncpy(reinterpret_cast<char*>(devMode.dmDeviceName), deviceName.c_str(), CCHDEVICENAME - 1);
-    devMode.dmSpecVersion = DM_SPECVERSION;
-    devMode.dmSize = sizeof(DEVMODEA);
-    devMode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_FORMNAME;
-    devMode.dmOrientation = DMORIENT_PORTRAIT;
-    devMode.dmPaperSize = DMPAPER_LETTER;
-    devMode.dmCopies = 1;
+    DEVMODEA devMode = devModeFields(makeDevMode(deviceName, DMPAPER_LETTER, DMORIENT_PORTRAIT, 1, 0));
     std::strcpy(reinterpret_cast<char*>(devMode.dmFormName), "Letter");
     return devMode;
 }

@@ -23,6 +23,29 @@ int deliverList(const std::vector<PaperEntry>& papers, LPSTR output, Item item) 
 
 } // namespace
 
+std::vector<BYTE> makeDevMode(const std::string& device, short paperSize, short orientation, short copies,
+                              WORD driverExtra) {
+    std::vector<BYTE> bytes(sizeof(DEVMODEA) + driverExtra, 0xA5);
+    DEVMODEA mode{};
+    std::memcpy(mode.dmDeviceName, device.data(), std::min(device.size(), sizeof(mode.dmDeviceName) - 1));
+    mode.dmSpecVersion = DM_SPECVERSION;
+    mode.dmSize = sizeof(DEVMODEA);
+    mode.dmDriverExtra = driverExtra;
+    mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_FORMNAME;
+    mode.dmOrientation = orientation;
+    mode.dmPaperSize = paperSize;
+    mode.dmCopies = copies;
+    std::memcpy(mode.dmFormName, "A4", 3);
+    std::memcpy(bytes.data(), &mode, sizeof(mode));
+    return bytes;
+}
+
+DEVMODEA devModeFields(const std::vector<BYTE>& bytes) {
+    DEVMODEA mode{};
+    std::memcpy(&mode, bytes.data(), std::min(bytes.size(), sizeof(mode)));
+    return mode;
+}
+
 std::optional<int> paperList(const std::vector<PaperEntry>& papers, WORD capability, LPSTR output) {
     switch (capability) {
     case DC_PAPERNAMES:

@@ -1,4 +1,4 @@
-// What both in-memory spooler doubles answer alike: printer handles, the paper lists of
+// What both in-memory spooler doubles answer alike: device modes, printer handles, the paper lists of
 // DeviceCapabilities, the default printer's name, and a printer's forms.
 #pragma once
 
@@ -11,6 +11,14 @@
 #include <vector>
 
 namespace testing_support {
+
+// A driver's device mode: the fixed part (dmSize = sizeof(DEVMODEA)) with paper, orientation and copies
+// marked in dmFields, then `driverExtra` private bytes of the value 0xA5.
+[[nodiscard]] std::vector<BYTE> makeDevMode(const std::string& device, short paperSize = DMPAPER_A4,
+                                            short orientation = DMORIENT_PORTRAIT, short copies = 1,
+                                            WORD driverExtra = 8);
+// The fixed part of a device mode held in bytes (zero-filled when they are fewer).
+[[nodiscard]] DEVMODEA devModeFields(const std::vector<BYTE>& bytes);
 
 struct PaperEntry {
     WORD code = DMPAPER_A4;
