@@ -84,6 +84,10 @@ inline constexpr int kPdfYes = 0;
 inline constexpr int kSameName = 1;
 inline constexpr int kOverwrite = 1;
 inline constexpr int kInteractive = 0;
+// The PDF details dialog reads each key of the two naming pairs on its own, with these defaults.
+inline constexpr int kDetailsDateTimeName = 0;
+inline constexpr int kDetailsOverwrite = 0;
+inline constexpr int kDetailsSeqnumber = 1;
 inline constexpr int kLog = 0;
 } // namespace window_default
 

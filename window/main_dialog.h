@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,10 @@ private:
     void startPdfOptions();
     void loadPdfSwitchAndFolder();
     void enablePdfControls(bool enabled);
+    void OnPdfSwitch();
+    void OnPdfBrowse();
+    void OnPdfOpen();
+    void OnPdfDetails();
 
     // Waiting jobs, interactive mode, closing (pending_jobs.cpp).
     void mapPendingJobs();
@@ -106,6 +111,14 @@ private:
     // Menu commands (menu_commands.cpp).
     void mapMenuCommands();
     void loadLogSwitch();
+    void showLogCheckMark();
+    [[nodiscard]] std::optional<std::string> placementFile();
+    void OnLogSwitch();
+    void OnShowLogFolder();
+    void OnPaperSizeTool();
+    void OnFileClose();
+    void OnHelpOpen();
+    void OnAppVersion();
 
     // Message boxes with the window's caption; texts already in their ANSI bytes.
     int showBox(HWND owner, std::string_view text, UINT style, WORD buttons) const;

@@ -11,9 +11,11 @@
 #include "driverui/tests/plugin_library.h"
 #include "driverui/tests/property_sheet.h"
 #include "testing/test_registry_root.h"
-#include "driverui/tests/window_watcher.h"
+#include "testing/window_watcher.h"
 
 namespace driverui_tests {
+
+using testing_support::WindowWatcher;
 
 inline const std::wstring kApplicationKey = L"Application\\Postconverter";
 inline const std::wstring kConverterKey = L"Converter";

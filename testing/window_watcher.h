@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace driverui_tests {
+namespace testing_support {
 
 class WindowWatcher {
 public:
@@ -50,4 +50,4 @@ private:
     std::thread watcher_;
 };
 
-} // namespace driverui_tests
+} // namespace testing_support

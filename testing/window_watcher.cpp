@@ -1,10 +1,10 @@
 // Handles the dialogs and message boxes that block the test's thread, from a second thread.
-#include "driverui/tests/window_watcher.h"
+#include "testing/window_watcher.h"
 
 #include <algorithm>
 #include <chrono>
 
-namespace driverui_tests {
+namespace testing_support {
 
 WindowWatcher::WindowWatcher(std::wstring ignoredCaption)
     : thread_(::GetCurrentThreadId()), ignoredCaption_(std::move(ignoredCaption)),
@@ -92,4 +92,4 @@ void WindowWatcher::handle(HWND window) {
     }
 }
 
-} // namespace driverui_tests
+} // namespace testing_support
