@@ -59,10 +59,5 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "engine_memory_bench: %s\n", error.what());
-        return 1;
-    }
+    return bench::runProgram("engine_memory_bench", &run, argc, argv);
 }

@@ -57,10 +57,5 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "engine_printers_bench: %s\n", error.what());
-        return 1;
-    }
+    return bench::runProgram("engine_printers_bench", &run, argc, argv);
 }

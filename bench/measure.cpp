@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 namespace bench {
 
@@ -48,6 +49,9 @@ Series measureInTurn(int repetitions, const std::vector<Side>& sides, WarmUp war
             if (!runSide(sides[side], &series.figures[side], series.failure)) {
                 return series;
             }
+            // Every figure on the error stream as well, for a look at a noisy run.
+            std::fprintf(stderr, "round %d: %s %.3f\n", round + 1, sides[side].name.c_str(),
+                         series.figures[side].back());
         }
     }
     return series;
@@ -91,7 +95,7 @@ double millisecondsOf(const std::function<void()>& work) {
 void printRow(const std::string& benchmark, const std::string& unit, const Comparison& comparison,
               const std::string& goal) {
     if (!comparison.failure.empty() || comparison.ratios.empty()) {
-        std::printf("ROW|%s|-|-|failed: %s|-|%s|0\n", benchmark.c_str(),
+        std::printf("ROW|%s|-|-|failed: %s|-|-|%s|0\n", benchmark.c_str(),
                     comparison.failure.empty() ? "no repetition" : comparison.failure.c_str(), goal.c_str());
         std::fflush(stdout);
         return;
@@ -101,9 +105,10 @@ void printRow(const std::string& benchmark, const std::string& unit, const Compa
     const Summary ratio = summarize(comparison.ratios);
     char ratioText[64];
     std::snprintf(ratioText, sizeof(ratioText), "%.3f|%.3f - %.3f", ratio.median, ratio.low, ratio.high);
-    std::printf("ROW|%s|%s %s|%s %s|%s|%s|%zu\n", benchmark.c_str(), figureText(measured.median).c_str(),
-                unit.c_str(), figureText(floor.median).c_str(), unit.c_str(), ratioText, goal.c_str(),
-                comparison.ratios.size());
+    std::printf("ROW|%s|%s %s|%s %s|%s|%s / %s %s|%s|%zu\n", benchmark.c_str(),
+                figureText(measured.median).c_str(), unit.c_str(), figureText(floor.median).c_str(),
+                unit.c_str(), ratioText, figureText(measured.low).c_str(), figureText(floor.low).c_str(),
+                unit.c_str(), goal.c_str(), comparison.ratios.size());
     std::fflush(stdout);
 }
 
@@ -129,6 +134,17 @@ std::string stringOption(int argc, char** argv, const std::string& name) {
         }
     }
     return {};
+}
+
+int runProgram(const char* program, int (*run)(int, char**), int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", program, error.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: an unknown exception\n", program);
+    }
+    return 1;
 }
 
 } // namespace bench

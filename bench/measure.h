@@ -53,8 +53,9 @@ struct Summary {
 [[nodiscard]] double millisecondsSince(std::chrono::steady_clock::time_point start);
 
 // One row of the benchmark table on standard output ("ROW|..."; scripts/bench.sh makes the table):
-// what was measured, the median of each side with its unit, the median ratio and its spread, the goal
-// and the number of repetitions.
+// what was measured, the median of each side with its unit, the median ratio and its spread, the lowest
+// figure of each side (on a loaded machine the closest to what the program itself costs), the goal and
+// the number of repetitions.
 void printRow(const std::string& benchmark, const std::string& unit, const Comparison& comparison,
               const std::string& goal);
 // A line under the table ("NOTE|..."), such as what bounds a figure.
@@ -64,5 +65,9 @@ void printNote(const std::string& text);
 [[nodiscard]] int intOption(int argc, char** argv, const std::string& name, int fallback);
 // The text given after the option `name`, else empty.
 [[nodiscard]] std::string stringOption(int argc, char** argv, const std::string& name);
+
+// The whole of a benchmark program's main: `run`, with an escaping exception turned into exit code 1
+// and its text on the error stream after the program's name.
+[[nodiscard]] int runProgram(const char* program, int (*run)(int, char**), int argc, char** argv);
 
 } // namespace bench

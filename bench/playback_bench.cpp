@@ -335,10 +335,5 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "playback_bench: %s\n", error.what());
-        return 1;
-    }
+    return bench::runProgram("playback_bench", &run, argc, argv);
 }

@@ -52,7 +52,13 @@ std::string writeSlotSettings(const std::string& settingsFolder, const std::vect
             testing_support::writeFile(settingsFolder + "\\_Prop" + std::to_string(slot - 1), devMode);
         }
     }
-    text += "[PDF File]\r\nyes=0\r\n[Interactive Mode]\r\nEnable=0\r\n";
+    text += "[Memo]\r\n";
+    for (size_t slot = 1; slot <= printers.size(); ++slot) {
+        text += "Printer" + std::to_string(slot) + "=Notes on slot " + std::to_string(slot) + "\r\n";
+    }
+    // A current group keeps the settings window from putting the default printer into slot 1.
+    text += "[Print Group]\r\nCurrent Selected=Default\r\n[PDF File]\r\nyes=0\r\n[Interactive "
+            "Mode]\r\nEnable=0\r\n";
     testing_support::writeFile(settingsFolder + "\\" + settings::kSettingsFileName, text);
     return {};
 }

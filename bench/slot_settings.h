@@ -1,5 +1,6 @@
-// The settings a benchmark's programs read: printer slots filled with given printers, their current
-// defaults saved as their properties when asked, no PDF, no interactive mode, no log.
+// The settings a benchmark's programs read: printer slots filled with given printers and notes, their
+// current defaults saved as their properties when asked, the default group current, no PDF, no
+// interactive mode, no log.
 #pragma once
 
 #include <string>
