@@ -18,6 +18,9 @@ public:
 
     virtual HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCSTR name) = 0;
     virtual DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) = 0;
+    // Also returns WAIT_OBJECT_0 + count when the thread has messages to handle (user32).
+    virtual DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds,
+                                              DWORD wakeMask, DWORD flags) = 0;
     virtual BOOL ReleaseMutex(HANDLE mutex) = 0;
     virtual BOOL CloseHandle(HANDLE handle) = 0;
     virtual BOOL CreateProcessA(LPCSTR application, LPSTR commandLine,
@@ -32,6 +35,7 @@ public:
     virtual std::tm localTime() = 0;
     virtual BOOL GetUserNameA(LPSTR buffer, LPDWORD size) = 0;
     virtual DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) = 0;
+    virtual DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) = 0;
     // setlocale(category, locale): the locale's name afterwards, empty when setlocale gives null.
     virtual std::string setlocale(int category, const char* locale) = 0;
     virtual HMODULE LoadLibraryA(LPCSTR name) = 0;

@@ -1,5 +1,5 @@
 // A system double: the real system, except for recorded sleeps and process starts, a settable clock
-// and locale name, and hooks at mutex creation and sleeps.
+// and locale name, a settable program path, and hooks at mutex creation and sleeps.
 #include "testing/fake_system.h"
 
 namespace testing_support {
@@ -59,6 +59,27 @@ std::string FakeSystem::setlocale(int category, const char* locale) {
         return locale == nullptr ? *localeName : std::string(*localeName);
     }
     return Win32System::setlocale(category, locale);
+}
+
+// As the system does: the whole path and its length when it fits, else the path cut to the buffer
+// (terminated) with ERROR_INSUFFICIENT_BUFFER and the buffer's size.
+DWORD FakeSystem::GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
+    if (!moduleFileName) {
+        return Win32System::GetModuleFileNameW(module, buffer, size);
+    }
+    if (size == 0) {
+        ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    if (moduleFileName->size() >= size) {
+        moduleFileName->copy(buffer, size - 1);
+        buffer[size - 1] = L'\0';
+        ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    moduleFileName->copy(buffer, moduleFileName->size());
+    buffer[moduleFileName->size()] = L'\0';
+    return static_cast<DWORD>(moduleFileName->size());
 }
 
 std::tm makeLocalTime(int year, int month, int day, int hour, int minute, int second) {

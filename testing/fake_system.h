@@ -1,6 +1,7 @@
 // A system double: the real system, except that sleeps are recorded (and skipped), the clock and the
 // locale name can be set by the test, processes are recorded instead of started, ExitProcess is recorded,
-// and the test can act at the moment a named mutex is created or a sleep is asked for.
+// the program's own path can be set, and the test can act at the moment a named mutex is created or a sleep
+// is asked for.
 #pragma once
 
 #include <functional>
@@ -29,6 +30,7 @@ public:
     std::optional<std::tm> clock;          // what localTime() returns; the real clock when empty
     std::optional<std::string> localeName; // what setlocale(..., nullptr) reports; the real one when empty
     std::optional<UINT> exitCode;          // set by ExitProcess, which returns instead of ending the test
+    std::optional<std::wstring> moduleFileName; // what GetModuleFileNameW reports; the real one when empty
 
     // CreateProcessA is recorded and succeeds with stand-in handles, or fails with this last error.
     std::vector<RecordedProcessStart> processStarts;
@@ -47,6 +49,7 @@ public:
     void ExitProcess(UINT exitCode) override;
     std::tm localTime() override;
     std::string setlocale(int category, const char* locale) override;
+    DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) override;
 };
 
 // A local time of the given calendar date and time.

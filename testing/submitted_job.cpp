@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include "testing/program.h"
-
 namespace testing_support {
 
 namespace {
@@ -22,9 +20,8 @@ std::string imagePath(DWORD processId) {
 
 } // namespace
 
-SubmittedJob submitJob(const std::string& arguments, std::chrono::milliseconds limit) {
-    SubmittedJob job;
-    const auto end = std::chrono::steady_clock::now() + limit;
+StartedJob startJob(const std::string& arguments, std::chrono::milliseconds limit) {
+    StartedJob job;
     automation::Program submitter;
     if (!submitter.start(automation::siblingCommand("tnd-submit.exe", arguments), true)) {
         job.submitterOutput = "tnd-submit.exe did not start";
@@ -33,28 +30,40 @@ SubmittedJob submitJob(const std::string& arguments, std::chrono::milliseconds l
     (void)submitter.waitForExit(limit);
     job.submitterExitCode = submitter.exitCode();
     job.submitterOutput = submitter.output();
-    job.boxes = submitter.boxes();
+    job.submitterBoxes = submitter.boxes();
     submitter.kill();
 
     // The submitter does not wait for what it started; the engine lives on for at least the half
     // second before it deletes the job description file, long enough to be found here.
-    automation::Program engine;
     for (const DWORD child : automation::childProcesses(submitter.processId())) {
+        auto engine = std::make_unique<automation::Program>();
         const std::string program = imagePath(child);
-        if (engine.attach(child)) {
-            job.engineStarted = true;
+        if (engine->attach(child)) {
             job.engineProgram = program;
+            job.engine = std::move(engine);
             break;
         }
     }
-    if (!job.engineStarted) {
+    return job;
+}
+
+SubmittedJob submitJob(const std::string& arguments, std::chrono::milliseconds limit) {
+    SubmittedJob job;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    StartedJob started = startJob(arguments, limit);
+    job.submitterExitCode = started.submitterExitCode;
+    job.submitterOutput = started.submitterOutput;
+    job.boxes = started.submitterBoxes;
+    if (!started.engine) {
         return job;
     }
+    job.engineStarted = true;
+    job.engineProgram = started.engineProgram;
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    job.engineEnded = engine.waitForExit(std::max(left, std::chrono::milliseconds(1000)));
-    job.engineExitCode = engine.exitCode();
-    job.boxes.insert(job.boxes.end(), engine.boxes().begin(), engine.boxes().end());
+    job.engineEnded = started.engine->waitForExit(std::max(left, std::chrono::milliseconds(1000)));
+    job.engineExitCode = started.engine->exitCode();
+    job.boxes.insert(job.boxes.end(), started.engine->boxes().begin(), started.engine->boxes().end());
     return job;
 }
 

@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "testing/automation.h"
+#include "testing/program.h"
 
 namespace testing_support {
 
@@ -22,6 +24,19 @@ struct SubmittedJob {
     std::string engineProgram; // the full path of the program the submitter started
     std::vector<automation::MessageBoxInfo> boxes;
 };
+
+// A job whose submitter has ended while the engine it started still runs (an interactive hand-off).
+struct StartedJob {
+    DWORD submitterExitCode = STILL_ACTIVE;
+    std::string submitterOutput;
+    std::vector<automation::MessageBoxInfo> submitterBoxes;
+    std::string engineProgram;                   // the full path of the program the submitter started
+    std::unique_ptr<automation::Program> engine; // null when no such process was found
+};
+
+// tnd-submit.exe with these arguments (beside the test program), awaited; the engine is taken on.
+[[nodiscard]] StartedJob startJob(const std::string& arguments,
+                                  std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 // tnd-submit.exe with these arguments (beside the test program), then the process it started.
 [[nodiscard]] SubmittedJob submitJob(const std::string& arguments,

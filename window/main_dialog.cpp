@@ -32,7 +32,8 @@ HINSTANCE programModule() {
 CTndMain_UIDlg::CTndMain_UIDlg(WindowServices services, platform::Language templateLanguage,
                                std::vector<std::wstring> arguments, HWND parent)
     : Dialog(IDD_TNDMAIN_UI_DIALOG, templateLanguage, parent), services_(std::move(services)),
-      arguments_(std::move(arguments)), language_(templateLanguage), handOver_(services_.system) {
+      arguments_(std::move(arguments)), language_(templateLanguage),
+      handOver_(services_.system, [this] { runPendingMessages(); }) {
     icon_ = ::LoadIconW(programModule(), MAKEINTRESOURCEW(IDR_MAINFRAME));
     smallIcon_ =
         static_cast<HICON>(::LoadImageW(programModule(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
@@ -92,7 +93,12 @@ BOOL CTndMain_UIDlg::OnInitDialog() {
     settingsFile_ = *settingsFile;
 
     startInteractiveMode();
+    if (endedWith()) {
+        // Closed while it waited for the hand-over mutex, before it was ever shown.
+        return FALSE;
+    }
     (void)ReloadSettings();
+    settingsLoaded_ = true;
     loadLogSwitch();
     restorePlacement();
     bringForward();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/language.h"
+#include "settings/hand_off.h"
 #include "window/framework/controls.h"
 #include "window/framework/dialog.h"
 #include "window/hand_over_mutex.h"
@@ -19,7 +20,7 @@
 namespace window {
 
 // The window message by which the engine asks the window to count the waiting jobs again.
-inline constexpr UINT WM_JOBCOUNT = WM_USER + 180;
+using settings::WM_JOBCOUNT;
 
 class CTndMain_UIDlg : public framework::Dialog {
 public:
@@ -103,10 +104,19 @@ private:
 
     // Waiting jobs, interactive mode, closing (pending_jobs.cpp).
     void mapPendingJobs();
+    void runPendingMessages();
     void RemoveOldWorkingFiles();
+    [[nodiscard]] std::optional<std::wstring> spoolFolder() const;
     void countWaitingJobs();
     void showJobCount();
+    void takeHandOver();
     void startInteractiveMode();
+    framework::MessageResult OnJobCount();
+    void OnPrint();
+    void letWaitingJobThrough();
+    void OnInteractive();
+    void deleteWaitingJobs();
+    void savePlacement();
 
     // Menu commands (menu_commands.cpp).
     void mapMenuCommands();
@@ -125,6 +135,10 @@ private:
     [[nodiscard]] std::string text(const platform::Bilingual& bilingual) const {
         return platform::pick(bilingual, language_);
     }
+    // The text of the sources (UTF-8) in the window's language, for the controls.
+    [[nodiscard]] std::string_view sourceText(const platform::Bilingual& bilingual) const {
+        return language_ == platform::Language::Japanese ? bilingual.japanese : bilingual.english;
+    }
 
     WindowServices services_;
     std::vector<std::wstring> arguments_;
@@ -136,6 +150,7 @@ private:
     int lastUsedSlot_ = 0;
     int jobCount_ = 0;
     int logOn_ = 0;
+    bool settingsLoaded_ = false; // ReloadSettings has run at start-up
     HandOverMutex handOver_;
     HICON icon_ = nullptr;
     HICON smallIcon_ = nullptr;

@@ -134,9 +134,12 @@ void CTndMain_UIDlg::OnPaperSizeTool() {
     }
 }
 
-// The working files go into the current group before the window's own closing.
+// The working files go into the current group before the window's own closing; a window closed while
+// its start-up still waited for the hand-over mutex has not loaded them and has no current group yet.
 void CTndMain_UIDlg::OnFileClose() {
-    (void)StoreCurrentGroup();
+    if (settingsLoaded_) {
+        (void)StoreCurrentGroup();
+    }
     OnCancel();
 }
 

@@ -1,44 +1,134 @@
-// Waiting jobs, interactive mode and closing: the window's side of the hand-off with the print engine.
+// Waiting jobs, interactive mode and closing: the window's side of the hand-off with the print engine,
+// and the removal of old working files at the window's start.
 #include "window/main_dialog.h"
 
 #include <array>
 #include <cstdio>
 
 #include "platform/message_box.h"
+#include "platform/text.h"
+#include "settings/hand_off.h"
 #include "settings/locations.h"
 #include "settings/profile.h"
 #include "settings/settings_file.h"
 #include "window/placement.h"
+#include "window/resource.h"
 #include "window/spool_folder.h"
 
 namespace window {
 
 namespace {
+
 constexpr platform::Bilingual kJobCountFormat{"印刷ジョブ %d", "Print Job(s) %d"};
+constexpr platform::Bilingual kPrintText{"印刷(&P)", "&Print"};
+constexpr platform::Bilingual kPrintingText{"印刷開始...", "Printing..."};
+constexpr platform::Bilingual kNoPrintJob{
+    "印刷ジョブがありません。\nアプリケーションから \"Tandora\" に印刷してください。",
+    "No print job.\nPrint to \"Tandora\" printer from an application."};
+constexpr platform::Bilingual kPrintRemainingJobs{
+    "保留中の印刷ジョブがあります。印刷しますか？\n「はい」で全てのジョブが印刷されます。\n「いいえ」でジョブ"
+    "は全てキャンセルされます。",
+    "Print job remained. Print it ? \n'No' will cancel the job."};
+constexpr platform::Bilingual kDeleteJobsAndExit{"保留中の印刷ジョブを削除して終了します。",
+                                                 "You have Print Job. Is it OK to delete and exit ?"};
+
+// The spool deletion's messages exist in English only and name the usual installation folder.
+constexpr char kSpoolErrorCaption[] = "Tandi.exe";
+constexpr char kCannotDeletePages[] = "Cannot delete EMF files in C:\\Program Files\\Tandora\\Output.";
+constexpr char kCannotDeletePdf[] = "Cannot delete .pdf files  C:\\Program Files\\Tandora\\Output.";
+constexpr char kCannotDeleteJobs[] = "Cannot delete .ini files  C:\\Program Files\\Tandora\\Output.";
+
+constexpr char kNoProgramPath[] = "GetModuleFileName に失敗しました。";
+constexpr platform::Bilingual kNoSpoolFolder{
+    "フォルダ : C:\\Program Files\\Tandora\\Outputが見つかりません。",
+    "Can not find folder: C:\\Program Files\\Tandora\\Output."};
+constexpr platform::Bilingual kOldFileBefore{"古い作業ファイル ", "Old working file:  "};
+constexpr platform::Bilingual kOldFileAfter{" が残っていますので削除します。", " Will be deleted."};
+
+// The longest path the system gives for a module.
+constexpr size_t kLongestPath = 32768;
+
+const char* spoolErrorText(SpoolFileKind kind) {
+    switch (kind) {
+    case SpoolFileKind::Pages:
+        return kCannotDeletePages;
+    case SpoolFileKind::Pdf:
+        return kCannotDeletePdf;
+    case SpoolFileKind::JobDescription:
+        break;
+    }
+    return kCannotDeleteJobs;
+}
+
+// The program's own path, however long; nothing when the system cannot give it.
+std::optional<std::wstring> programPath(platform::System& system) {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            system.GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            return std::nullopt;
+        }
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        if (buffer.size() >= kLongestPath) {
+            return std::nullopt;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
 } // namespace
 
-void CTndMain_UIDlg::mapPendingJobs() {}
+void CTndMain_UIDlg::mapPendingJobs() {
+    messageMap().onMessage(settings::WM_JOBCOUNT, [this](WPARAM, LPARAM) { return OnJobCount(); });
+    messageMap().onCommand(IDC_PRINT, BN_CLICKED, [this] { OnPrint(); });
+    messageMap().onCommand(IDC_INTERACTIVE, BN_CLICKED, [this] { OnInteractive(); });
+}
 
-void CTndMain_UIDlg::RemoveOldWorkingFiles() {}
+// Handles the messages that reach the window while it waits for the hand-over mutex, as its own
+// message loop would.
+void CTndMain_UIDlg::runPendingMessages() {
+    MSG message{};
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // The loop that waits for this belongs to the caller: pass it on and stop waiting.
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            handOver_.giveUp();
+            return;
+        }
+        if (GetSafeHwnd() == nullptr || !::IsDialogMessageW(GetSafeHwnd(), &message)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+    }
+}
+
+std::optional<std::wstring> CTndMain_UIDlg::spoolFolder() const {
+    const std::string installation = settings::installationDirectory(services_.installationKey.c_str());
+    // Without an installation directory "\Output" would name a folder at the root of the current drive.
+    if (installation.empty()) {
+        return std::nullopt;
+    }
+    return platform::widen(settings::spoolFolder(installation));
+}
 
 void CTndMain_UIDlg::countWaitingJobs() {
-    jobCount_ = window::countWaitingJobs(
-        settings::spoolFolder(settings::installationDirectory(services_.installationKey.c_str())));
+    const auto folder = spoolFolder();
+    jobCount_ = folder ? window::countWaitingJobs(*folder) : 0;
 }
 
 void CTndMain_UIDlg::showJobCount() {
-    const std::string format(language_ == platform::Language::Japanese ? kJobCountFormat.japanese
-                                                                       : kJobCountFormat.english);
+    const std::string format(sourceText(kJobCountFormat));
     std::array<char, 64> label{};
     std::snprintf(label.data(), label.size(), format.c_str(), jobCount_);
     m_JobCount.setTextUtf8(label.data());
 }
 
-void CTndMain_UIDlg::startInteractiveMode() {
-    const bool interactive = settings::readInteractive(settingsFile_) != 0;
-    m_Interactive.SetCheck(interactive ? BST_CHECKED : BST_UNCHECKED);
-    m_Print.EnableWindow(interactive);
-    if (!interactive || handOver_.take()) {
+void CTndMain_UIDlg::takeHandOver() {
+    if (handOver_.take() != HandOverMutex::Taken::Failed) {
         return;
     }
     const DWORD error = ::GetLastError();
@@ -47,21 +137,131 @@ void CTndMain_UIDlg::startInteractiveMode() {
             MB_ICONINFORMATION | MB_TASKMODAL | MB_TOPMOST, platform::kEnglishButtons);
 }
 
+void CTndMain_UIDlg::startInteractiveMode() {
+    const bool interactive = settings::readInteractive(settingsFile_) != 0;
+    m_Interactive.SetCheck(interactive ? BST_CHECKED : BST_UNCHECKED);
+    m_Print.EnableWindow(interactive);
+    if (interactive) {
+        takeHandOver();
+    }
+}
+
+framework::MessageResult CTndMain_UIDlg::OnJobCount() {
+    countWaitingJobs();
+    showJobCount();
+    m_Print.setTextUtf8(sourceText(kPrintText));
+    return 1;
+}
+
+void CTndMain_UIDlg::OnPrint() {
+    if (jobCount_ == 0) {
+        showBox(GetSafeHwnd(), text(kNoPrintJob), MB_ICONINFORMATION, platform::kJapaneseButtons);
+        return;
+    }
+    letWaitingJobThrough();
+}
+
+// "Cancel" is written before the mutex is given up: the engine reads it right after its wait. The
+// engine then holds the mutex only for an instant, so taking it back lets exactly one job through.
+void CTndMain_UIDlg::letWaitingJobThrough() {
+    m_Print.setTextUtf8(sourceText(kPrintingText));
+    (void)settings::writeString(settingsFile_, settings::section::kPrintJob, settings::key::kCancel,
+                                settings::kOff);
+    handOver_.giveUp();
+    if (m_Interactive.isChecked()) {
+        takeHandOver();
+    }
+}
+
+void CTndMain_UIDlg::OnInteractive() {
+    const bool interactive = m_Interactive.isChecked();
+    if (jobCount_ > 0) {
+        const int answer =
+            showBox(GetSafeHwnd(), text(kPrintRemainingJobs),
+                    MB_YESNO | MB_ICONINFORMATION | MB_TASKMODAL | MB_TOPMOST, platform::kJapaneseButtons);
+        if (answer == IDYES) {
+            m_Print.setTextUtf8(sourceText(kPrintingText));
+            (void)settings::writeString(settingsFile_, settings::section::kInteractiveMode,
+                                        settings::key::kEnable, settings::kOff);
+            letWaitingJobThrough();
+            --jobCount_;
+        } else {
+            (void)settings::writeString(settingsFile_, settings::section::kPrintJob, settings::key::kCancel,
+                                        settings::kOn);
+            handOver_.giveUp();
+            jobCount_ = 0;
+            showJobCount();
+        }
+    }
+    if (interactive) {
+        takeHandOver();
+    } else {
+        handOver_.giveUp();
+        jobCount_ = 0;
+        showJobCount();
+    }
+    (void)settings::writeString(settingsFile_, settings::section::kInteractiveMode, settings::key::kEnable,
+                                interactive ? settings::kOn : settings::kOff);
+    m_Print.EnableWindow(interactive);
+}
+
+// Escape runs this directly; the close box and File Close store the current group first.
 void CTndMain_UIDlg::OnCancel() {
+    if (jobCount_ > 0) {
+        showBox(GetSafeHwnd(), text(kDeleteJobsAndExit), MB_OK | MB_TASKMODAL | MB_TOPMOST,
+                platform::kJapaneseButtons);
+        deleteWaitingJobs();
+    }
     (void)settings::writeString(settingsFile_, settings::section::kPrintJob, settings::key::kCancel,
                                 settings::kOn);
     handOver_.giveUp();
+    savePlacement();
+    EndDialog(IDCANCEL);
+}
+
+void CTndMain_UIDlg::deleteWaitingJobs() {
+    const auto folder = spoolFolder();
+    if (!folder) {
+        return;
+    }
+    if (const auto failed = deleteSpoolFiles(*folder)) {
+        platform::messageBox(services_.ui, nullptr, spoolErrorText(*failed), kSpoolErrorCaption,
+                             MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST, platform::kEnglishButtons);
+    }
+}
+
+void CTndMain_UIDlg::savePlacement() {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
-    if (::GetWindowPlacement(GetSafeHwnd(), &placement)) {
-        if (const auto placementFile = settings::settingsFolderFile(
-                {services_.shell, services_.ui, language_, settings::Program::Window},
-                settings::kPlacementFileName)) {
-            (void)settings::writeString(*placementFile, settings::section::kSettings,
-                                        settings::key::kWindowPlacement, formatPlacement(placement));
+    if (!::GetWindowPlacement(GetSafeHwnd(), &placement)) {
+        return;
+    }
+    if (const auto file = placementFile()) {
+        (void)settings::writeString(*file, settings::section::kSettings, settings::key::kWindowPlacement,
+                                    formatPlacement(placement));
+    }
+}
+
+// Page files of jobs that never printed (an engine that was ended, a lost hand-off) would otherwise
+// pile up in the spool folder; the user decides for each file.
+void CTndMain_UIDlg::RemoveOldWorkingFiles() {
+    const auto program = programPath(services_.system);
+    if (!program) {
+        showBox(nullptr, platform::ansi(kNoProgramPath), MB_ICONERROR, platform::kJapaneseButtons);
+        return;
+    }
+    const auto oldFiles = oldWorkingFiles(spoolFolderBesideProgram(*program), services_.system.localTime());
+    if (!oldFiles) {
+        showBox(nullptr, text(kNoSpoolFolder), MB_OK, platform::kJapaneseButtons);
+        return;
+    }
+    for (const auto& file : *oldFiles) {
+        const std::string question = text(kOldFileBefore) + platform::narrow(file) + text(kOldFileAfter);
+        if (showBox(nullptr, question, MB_OKCANCEL | MB_ICONEXCLAMATION, platform::kJapaneseButtons) !=
+            IDCANCEL) {
+            (void)::DeleteFileW(longPathForm(file).c_str());
         }
     }
-    EndDialog(IDCANCEL);
 }
 
 } // namespace window

@@ -24,8 +24,7 @@ void CTndMain_UIDlg::mapPrintGroups() {
     messageMap().onCommand(IDC_PRINT_GROUP, CBN_SELCHANGE, [this] { SelectGroup(); });
     // The close box keeps the working files in the current group before the window's own closing.
     messageMap().onMessage(WM_CLOSE, [this](WPARAM, LPARAM) {
-        StoreCurrentGroup();
-        OnCancel();
+        OnFileClose();
         return framework::MessageResult(0);
     });
 }

@@ -76,6 +76,8 @@ class Win32System : public System {
 public:
     HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCSTR name) override;
     DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) override;
+    DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
+                                      DWORD flags) override;
     BOOL ReleaseMutex(HANDLE mutex) override;
     BOOL CloseHandle(HANDLE handle) override;
     BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
@@ -87,6 +89,7 @@ public:
     std::tm localTime() override;
     BOOL GetUserNameA(LPSTR buffer, LPDWORD size) override;
     DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) override;
+    DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) override;
     std::string setlocale(int category, const char* locale) override;
     HMODULE LoadLibraryA(LPCSTR name) override;
     FARPROC GetProcAddress(HMODULE module, LPCSTR name) override;

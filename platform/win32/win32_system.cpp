@@ -11,6 +11,11 @@ HANDLE Win32System::CreateMutexA(LPSECURITY_ATTRIBUTES attributes, BOOL initialO
 DWORD Win32System::WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
     return ::WaitForSingleObject(handle, milliseconds);
 }
+
+DWORD Win32System::MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds,
+                                               DWORD wakeMask, DWORD flags) {
+    return ::MsgWaitForMultipleObjectsEx(count, handles, milliseconds, wakeMask, flags);
+}
 BOOL Win32System::ReleaseMutex(HANDLE mutex) {
     return ::ReleaseMutex(mutex);
 }
@@ -42,6 +47,10 @@ BOOL Win32System::GetUserNameA(LPSTR buffer, LPDWORD size) {
 }
 DWORD Win32System::GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
     return ::GetModuleFileNameA(module, buffer, size);
+}
+
+DWORD Win32System::GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
+    return ::GetModuleFileNameW(module, buffer, size);
 }
 std::string Win32System::setlocale(int category, const char* locale) {
     const char* name = std::setlocale(category, locale);

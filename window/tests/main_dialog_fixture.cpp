@@ -40,6 +40,8 @@ MainDialogTest::MainDialogTest() {
                          reinterpret_cast<const BYTE*>(folder.c_str()), DWORD(folder.size() + 1));
         ::RegCloseKey(key);
     }
+    // The program lies in the installation folder, beside its spool folder.
+    system.moduleFileName = platform::widen(installFolder() + "\\Tnd3UI.exe");
     spooler.printers = std::vector<std::string>{"Tnd-A", "Tnd-B", "Tnd-C"};
     spooler.defaultPrinter = std::optional<std::string>("Tnd-A");
 }

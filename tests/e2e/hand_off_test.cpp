@@ -1,0 +1,271 @@
+// The interactive hand-off between the installed settings window and real engine runs: jobs wait until
+// the user presses Print, one job per Print; switching interactive mode off lets them through or
+// discards them; closing the window discards them and the waiting engine ends.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/text.h"
+#include "product_in_use.h"
+#include "testing/program.h"
+#include "testing/submitted_job.h"
+#include "testing/temp_folder.h"
+#include "testing/unix_command.h"
+#include "window/resource.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr wchar_t kWindowTitle[] = L"Tandora 3(Setting Window)";
+constexpr char kPrinter[] = "Tnd-PDF-A";
+// The engine starts the window program and waits 2000 ms before it waits for the hand-over mutex.
+constexpr auto kEngineReachesHandOver = 3500ms;
+constexpr auto kJobLimit = 60s;
+
+std::string logLine(const std::string& document) {
+    return "\"" + document + "\", \"" + kPrinter + "\", 3, \"OK\"";
+}
+
+class InteractiveHandOff : public e2e::ProductInUse {
+protected:
+    void SetUp() override {
+        ProductInUse::SetUp();
+        std::vector<std::string> lines{"[Printers]", std::string("Printer1=") + kPrinter, "Available1=1",
+                                       "prop1=0"};
+        for (int slot = 2; slot <= 10; ++slot) {
+            lines.push_back("Available" + std::to_string(slot) + "=0");
+        }
+        for (const char* line :
+             {"[PDF File]", "yes=0", "[Interactive Mode]", "Enable=1", "[Print Job]", "Cancel=0"}) {
+            lines.emplace_back(line);
+        }
+        writeSettings(lines);
+        setJobLog(true);
+        for (const auto& name : testing_support::folderEntries(spoolFolder())) {
+            ::DeleteFileA((spoolFolder() + "\\" + name).c_str());
+        }
+        pdfsBefore_ = testing_support::pdfFiles(testing_support::cupsOutputFolder(kPrinter));
+        log_ = std::make_unique<e2e::JobLogTail>();
+        openWindow();
+    }
+
+    void TearDown() override {
+        if (window_.running()) {
+            if (dialog_ != nullptr) {
+                (void)automation::postClose(dialog_);
+            }
+            // A test that ends with jobs waiting meets the acknowledgement box here.
+            EXPECT_TRUE(window_.waitForExit(20s, [](const automation::MessageBoxInfo&) { return IDOK; }))
+                << "the settings window did not close";
+        }
+        for (auto& job : jobs_) {
+            if (job.engine && job.engine->running()) {
+                ADD_FAILURE() << "an engine run was still going at the end";
+                job.engine->kill();
+            }
+        }
+    }
+
+    // The settings window as the user starts it ("/m"), holding the hand-over mutex since interactive
+    // mode is on; the engine runs find it running and start no second one.
+    void openWindow() {
+        std::string command = "\"";
+        command.append(installFolder()).append("\\Tnd3UI.exe\" /m");
+        ASSERT_TRUE(window_.start(command, false, installFolder()));
+        dialog_ = automation::waitForWindow({kWindowTitle, L"", window_.processId()}, 30s);
+        ASSERT_NE(dialog_, nullptr) << "the settings window did not appear";
+        ASSERT_TRUE(automation::waitUntil([&] { return ::IsWindowVisible(dialog_) != FALSE; }, 10s));
+    }
+
+    // Submits a job; its engine run is left running (it waits for the user). Null when none started.
+    automation::Program* submit(const std::string& document) {
+        jobs_.push_back(testing_support::startJob("--no-pdf --name \"" + document + "\""));
+        const testing_support::StartedJob& job = jobs_.back();
+        EXPECT_EQ(job.submitterExitCode, 0u) << job.submitterOutput;
+        EXPECT_NE(job.engine, nullptr) << "no engine run for " << document << ": " << job.submitterOutput;
+        return job.engine.get();
+    }
+
+    // An engine run that has started its (second) settings window and waited the 2000 ms after it is
+    // at its wait for the hand-over mutex.
+    void awaitEngineAtHandOver(const automation::Program& engine) {
+        ASSERT_TRUE(automation::waitUntil(
+            [&] { return !automation::childProcesses(engine.processId()).empty(); }, 30s))
+            << "the engine did not start the settings window program";
+        std::this_thread::sleep_for(kEngineReachesHandOver);
+    }
+
+    [[nodiscard]] std::wstring jobCountLabel() const {
+        return automation::controlText(dialog_, IDC_JOB_COUNT);
+    }
+    [[nodiscard]] bool labelBecomes(const std::wstring& text, automation::Milliseconds limit = 20s) const {
+        return automation::waitUntil([&] { return jobCountLabel() == text; }, limit);
+    }
+    [[nodiscard]] std::set<std::string> newPdfs() const {
+        std::set<std::string> added;
+        for (const auto& pdf : testing_support::pdfFiles(testing_support::cupsOutputFolder(kPrinter))) {
+            if (!pdfsBefore_.contains(pdf)) {
+                added.insert(pdf);
+            }
+        }
+        return added;
+    }
+
+    // The user's answer to the window's next message box, which must have this text.
+    void answerWindowBox(const std::wstring& text, int button) {
+        const auto box = automation::waitForMessageBox(window_.processId(), 20s);
+        ASSERT_TRUE(box.has_value()) << "no message box of the settings window";
+        EXPECT_EQ(box->text, text);
+        EXPECT_TRUE(automation::answerMessageBox(*box, button));
+    }
+
+    void expectNoWindowBox(const char* when) {
+        for (const auto& box : automation::messageBoxes(window_.processId())) {
+            ADD_FAILURE() << when << ": unexpected message box: " << automation::describe(box);
+            (void)automation::answerMessageBox(box, automation::dismissingButton(box));
+        }
+    }
+
+    // Waits for the engine's end, pressing OK on each of its boxes, which are returned.
+    std::vector<std::wstring> engineEnds(automation::Program& engine, DWORD exitCode) {
+        EXPECT_TRUE(engine.waitForExit(kJobLimit, [](const automation::MessageBoxInfo&) { return IDOK; }))
+            << "the engine run did not end";
+        EXPECT_EQ(engine.exitCode(), exitCode);
+        std::vector<std::wstring> texts;
+        for (const auto& box : engine.boxes()) {
+            texts.push_back(box.text);
+        }
+        return texts;
+    }
+
+    automation::Program window_;
+    HWND dialog_ = nullptr;
+    std::vector<testing_support::StartedJob> jobs_;
+    std::set<std::string> pdfsBefore_;
+    std::unique_ptr<e2e::JobLogTail> log_;
+};
+
+TEST_F(InteractiveHandOff, EachPrintLetsExactlyOneWaitingJobThrough) {
+    automation::Program* first = submit("First");
+    ASSERT_NE(first, nullptr);
+    awaitEngineAtHandOver(*first);
+    automation::Program* second = submit("Second");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(labelBecomes(L"Print Job(s) 2")) << "the label shows " << platform::narrow(jobCountLabel());
+
+    ASSERT_TRUE(automation::clickButton(dialog_, IDC_PRINT));
+    EXPECT_TRUE(engineEnds(*first, 0).empty());
+    EXPECT_TRUE(labelBecomes(L"Print Job(s) 1"));
+    EXPECT_EQ(automation::controlText(dialog_, IDC_PRINT), L"&Print");
+    EXPECT_EQ(log_->newLines(), std::vector<std::string>{logLine("First")});
+
+    // The second run now waits for the next Print.
+    awaitEngineAtHandOver(*second);
+    EXPECT_TRUE(second->running());
+    EXPECT_EQ(log_->newLines(), std::vector<std::string>{logLine("First")});
+
+    ASSERT_TRUE(automation::clickButton(dialog_, IDC_PRINT));
+    EXPECT_TRUE(engineEnds(*second, 0).empty());
+    EXPECT_TRUE(labelBecomes(L"Print Job(s) 0"));
+    EXPECT_EQ(log_->newLines(), (std::vector<std::string>{logLine("First"), logLine("Second")}));
+    EXPECT_TRUE(automation::waitUntil([&] { return newPdfs().size() == 2; }, 30s));
+    EXPECT_TRUE(testing_support::folderEntries(spoolFolder()).empty());
+    expectNoWindowBox("printing");
+}
+
+TEST_F(InteractiveHandOff, SwitchingOffWithYesLetsTheWaitingJobThroughAndLaterJobsPrintAtOnce) {
+    automation::Program* first = submit("Waited");
+    ASSERT_NE(first, nullptr);
+    awaitEngineAtHandOver(*first);
+    EXPECT_TRUE(labelBecomes(L"Print Job(s) 1"));
+    ASSERT_TRUE(automation::postClick(dialog_, IDC_INTERACTIVE));
+    answerWindowBox(L"Print job remained. Print it ? \n'No' will cancel the job.", IDYES);
+    EXPECT_TRUE(engineEnds(*first, 0).empty());
+    EXPECT_EQ(automation::checkState(dialog_, IDC_INTERACTIVE), BST_UNCHECKED);
+    EXPECT_FALSE(automation::isEnabled(dialog_, IDC_PRINT));
+
+    const auto later = testing_support::submitJob("--no-pdf --name \"At once\"", kJobLimit);
+    EXPECT_TRUE(testing_support::cleanRun(later)) << testing_support::describeRun(later);
+    EXPECT_EQ(log_->newLines(), (std::vector<std::string>{logLine("Waited"), logLine("At once")}));
+    EXPECT_TRUE(automation::waitUntil([&] { return newPdfs().size() == 2; }, 30s));
+    expectNoWindowBox("printing");
+}
+
+TEST_F(InteractiveHandOff, SwitchingOffWithNoDiscardsEveryWaitingJob) {
+    automation::Program* first = submit("Discarded 1");
+    ASSERT_NE(first, nullptr);
+    awaitEngineAtHandOver(*first);
+    automation::Program* second = submit("Discarded 2");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(labelBecomes(L"Print Job(s) 2"));
+    ASSERT_TRUE(automation::postClick(dialog_, IDC_INTERACTIVE));
+    answerWindowBox(L"Print job remained. Print it ? \n'No' will cancel the job.", IDNO);
+
+    // The waiting run empties the spool folder, one box per job description file.
+    const auto firstBoxes = engineEnds(*first, 0);
+    ASSERT_EQ(firstBoxes.size(), 2u);
+    for (const auto& text : firstBoxes) {
+        EXPECT_EQ(text.rfind(platform::widen(spoolFolder()) + L"\\", 0), 0u) << platform::narrow(text);
+    }
+    // The run behind it finds its job gone.
+    EXPECT_EQ(engineEnds(*second, 1), std::vector<std::wstring>{L"Failed to get the paper size code."});
+    EXPECT_TRUE(labelBecomes(L"Print Job(s) 0"));
+    EXPECT_TRUE(log_->newLines().empty());
+    EXPECT_TRUE(newPdfs().empty());
+    EXPECT_TRUE(testing_support::folderEntries(spoolFolder()).empty());
+    expectNoWindowBox("discarding");
+}
+
+// Closing discards what waits, and the engine run that waits for the hand-over ends without printing.
+TEST_F(InteractiveHandOff, ClosingTheWindowWithAJobWaitingDiscardsItAndTheEngineEnds) {
+    automation::Program* engine = submit("Closed");
+    ASSERT_NE(engine, nullptr);
+    awaitEngineAtHandOver(*engine);
+    EXPECT_TRUE(labelBecomes(L"Print Job(s) 1"));
+    ASSERT_TRUE(automation::postClose(dialog_));
+    answerWindowBox(L"You have Print Job. Is it OK to delete and exit ?", IDOK);
+    EXPECT_TRUE(window_.waitForExit(20s));
+    EXPECT_TRUE(engineEnds(*engine, 0).empty()) << "the spool folder was empty already";
+    EXPECT_TRUE(log_->newLines().empty());
+    EXPECT_TRUE(newPdfs().empty());
+    EXPECT_TRUE(testing_support::folderEntries(spoolFolder()).empty());
+}
+
+// Print pressed twice at once lets the one waiting run through once; the run behind it keeps waiting
+// (no run waited for the second press), and closing the window then discards it.
+TEST_F(InteractiveHandOff, PrintPressedTwiceQuicklyPrintsTheWaitingJobOnce) {
+    automation::Program* first = submit("Pressed twice");
+    ASSERT_NE(first, nullptr);
+    awaitEngineAtHandOver(*first);
+    automation::Program* second = submit("Behind it");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(labelBecomes(L"Print Job(s) 2"));
+    ASSERT_TRUE(automation::postClick(dialog_, IDC_PRINT));
+    ASSERT_TRUE(automation::postClick(dialog_, IDC_PRINT));
+    EXPECT_TRUE(engineEnds(*first, 0).empty());
+    awaitEngineAtHandOver(*second);
+    EXPECT_TRUE(second->running());
+    EXPECT_TRUE(labelBecomes(L"Print Job(s) 1"));
+    EXPECT_EQ(log_->newLines(), std::vector<std::string>{logLine("Pressed twice")});
+
+    ASSERT_TRUE(automation::postClose(dialog_));
+    answerWindowBox(L"You have Print Job. Is it OK to delete and exit ?", IDOK);
+    EXPECT_TRUE(window_.waitForExit(20s));
+    EXPECT_TRUE(engineEnds(*second, 0).empty());
+    EXPECT_EQ(log_->newLines(), std::vector<std::string>{logLine("Pressed twice")});
+    EXPECT_TRUE(automation::waitUntil([&] { return newPdfs().size() == 1; }, 30s));
+    std::this_thread::sleep_for(1s); // a second PDF would follow within a quarter second
+    EXPECT_EQ(newPdfs().size(), 1u);
+    EXPECT_TRUE(testing_support::folderEntries(spoolFolder()).empty());
+}
+
+} // namespace
