@@ -403,7 +403,7 @@ TEST_F(PendingJobsTest, JapaneseMessages) {
 // still end when it is closed meanwhile.
 TEST_F(PendingJobsTest, AWindowWaitingAtStartForTheMutexCanBeClosed) {
     writeSetting(settings::section::kInteractiveMode, settings::key::kEnable, settings::kOn);
-    platform::ScopedHandle held(::CreateMutexA(nullptr, TRUE, settings::kHandOverMutexName));
+    EngineAtHandOver holder(settingsFile(), true); // has the mutex and keeps it
     std::thread closer = closeWindowWhenItExists();
     open(Language::English, {L"/m"});
     closer.join();
@@ -411,7 +411,8 @@ TEST_F(PendingJobsTest, AWindowWaitingAtStartForTheMutexCanBeClosed) {
     EXPECT_FALSE(dialog->ownsHandOverMutex());
     EXPECT_EQ(cancel(), "1");
     EXPECT_THAT(takeBoxes(), IsEmpty());
-    ::ReleaseMutex(held.get());
+    holder.finish();
+    EXPECT_TRUE(holder.gotIt());
 }
 
 TEST_F(PendingJobsTest, AWindowWaitingToTakeTheMutexBackAfterPrintCanBeClosed) {
