@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include <array>
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,7 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr wchar_t kWindowTitle[] = L"Tandora 3(Setting Window)";
 constexpr char kPrinter[] = "Tnd-PDF-A";
 // The engine starts the window program and waits 2000 ms before it waits for the hand-over mutex.
 constexpr auto kEngineReachesHandOver = 3500ms;
@@ -75,15 +74,11 @@ protected:
         }
     }
 
-    // The settings window as the user starts it ("/m"), holding the hand-over mutex since interactive
-    // mode is on; the engine runs find it running and start no second one.
+    // The settings window as the user starts it, holding the hand-over mutex since interactive mode is
+    // on; the engine runs find it running and start no second one.
     void openWindow() {
-        std::string command = "\"";
-        command.append(installFolder()).append("\\Tnd3UI.exe\" /m");
-        ASSERT_TRUE(window_.start(command, false, installFolder()));
-        dialog_ = automation::waitForWindow({kWindowTitle, L"", window_.processId()}, 30s);
+        dialog_ = startSettingsWindow(window_);
         ASSERT_NE(dialog_, nullptr) << "the settings window did not appear";
-        ASSERT_TRUE(automation::waitUntil([&] { return ::IsWindowVisible(dialog_) != FALSE; }, 10s));
     }
 
     // Submits a job; its engine run is left running (it waits for the user). Null when none started.
@@ -102,6 +97,25 @@ protected:
             [&] { return !automation::childProcesses(engine.processId()).empty(); }, 30s))
             << "the engine did not start the settings window program";
         std::this_thread::sleep_for(kEngineReachesHandOver);
+    }
+
+    // Submits the jobs: the first one's run waits at the hand-over, the others wait behind it, and the
+    // window counts them all. Empty when a run did not start.
+    std::vector<automation::Program*> waitingJobs(std::initializer_list<const char*> documents) {
+        std::vector<automation::Program*> runs;
+        for (const char* document : documents) {
+            automation::Program* run = submit(document);
+            if (run == nullptr) {
+                return {};
+            }
+            if (runs.empty()) {
+                awaitEngineAtHandOver(*run);
+            }
+            runs.push_back(run);
+        }
+        const std::wstring label = L"Print Job(s) " + std::to_wstring(runs.size());
+        EXPECT_TRUE(labelBecomes(label)) << "the label shows " << platform::narrow(jobCountLabel());
+        return runs;
     }
 
     [[nodiscard]] std::wstring jobCountLabel() const {
@@ -155,12 +169,10 @@ protected:
 };
 
 TEST_F(InteractiveHandOff, EachPrintLetsExactlyOneWaitingJobThrough) {
-    automation::Program* first = submit("First");
-    ASSERT_NE(first, nullptr);
-    awaitEngineAtHandOver(*first);
-    automation::Program* second = submit("Second");
-    ASSERT_NE(second, nullptr);
-    EXPECT_TRUE(labelBecomes(L"Print Job(s) 2")) << "the label shows " << platform::narrow(jobCountLabel());
+    const auto runs = waitingJobs({"First", "Second"});
+    ASSERT_EQ(runs.size(), 2u);
+    automation::Program* first = runs[0];
+    automation::Program* second = runs[1];
 
     ASSERT_TRUE(automation::clickButton(dialog_, IDC_PRINT));
     EXPECT_TRUE(engineEnds(*first, 0).empty());
@@ -183,10 +195,9 @@ TEST_F(InteractiveHandOff, EachPrintLetsExactlyOneWaitingJobThrough) {
 }
 
 TEST_F(InteractiveHandOff, SwitchingOffWithYesLetsTheWaitingJobThroughAndLaterJobsPrintAtOnce) {
-    automation::Program* first = submit("Waited");
-    ASSERT_NE(first, nullptr);
-    awaitEngineAtHandOver(*first);
-    EXPECT_TRUE(labelBecomes(L"Print Job(s) 1"));
+    const auto runs = waitingJobs({"Waited"});
+    ASSERT_EQ(runs.size(), 1u);
+    automation::Program* first = runs[0];
     ASSERT_TRUE(automation::postClick(dialog_, IDC_INTERACTIVE));
     answerWindowBox(L"Print job remained. Print it ? \n'No' will cancel the job.", IDYES);
     EXPECT_TRUE(engineEnds(*first, 0).empty());
@@ -201,12 +212,10 @@ TEST_F(InteractiveHandOff, SwitchingOffWithYesLetsTheWaitingJobThroughAndLaterJo
 }
 
 TEST_F(InteractiveHandOff, SwitchingOffWithNoDiscardsEveryWaitingJob) {
-    automation::Program* first = submit("Discarded 1");
-    ASSERT_NE(first, nullptr);
-    awaitEngineAtHandOver(*first);
-    automation::Program* second = submit("Discarded 2");
-    ASSERT_NE(second, nullptr);
-    EXPECT_TRUE(labelBecomes(L"Print Job(s) 2"));
+    const auto runs = waitingJobs({"Discarded 1", "Discarded 2"});
+    ASSERT_EQ(runs.size(), 2u);
+    automation::Program* first = runs[0];
+    automation::Program* second = runs[1];
     ASSERT_TRUE(automation::postClick(dialog_, IDC_INTERACTIVE));
     answerWindowBox(L"Print job remained. Print it ? \n'No' will cancel the job.", IDNO);
 
@@ -227,10 +236,9 @@ TEST_F(InteractiveHandOff, SwitchingOffWithNoDiscardsEveryWaitingJob) {
 
 // Closing discards what waits, and the engine run that waits for the hand-over ends without printing.
 TEST_F(InteractiveHandOff, ClosingTheWindowWithAJobWaitingDiscardsItAndTheEngineEnds) {
-    automation::Program* engine = submit("Closed");
-    ASSERT_NE(engine, nullptr);
-    awaitEngineAtHandOver(*engine);
-    EXPECT_TRUE(labelBecomes(L"Print Job(s) 1"));
+    const auto runs = waitingJobs({"Closed"});
+    ASSERT_EQ(runs.size(), 1u);
+    automation::Program* engine = runs[0];
     ASSERT_TRUE(automation::postClose(dialog_));
     answerWindowBox(L"You have Print Job. Is it OK to delete and exit ?", IDOK);
     EXPECT_TRUE(window_.waitForExit(20s));
@@ -243,12 +251,10 @@ TEST_F(InteractiveHandOff, ClosingTheWindowWithAJobWaitingDiscardsItAndTheEngine
 // Print pressed twice at once lets the one waiting run through once; the run behind it keeps waiting
 // (no run waited for the second press), and closing the window then discards it.
 TEST_F(InteractiveHandOff, PrintPressedTwiceQuicklyPrintsTheWaitingJobOnce) {
-    automation::Program* first = submit("Pressed twice");
-    ASSERT_NE(first, nullptr);
-    awaitEngineAtHandOver(*first);
-    automation::Program* second = submit("Behind it");
-    ASSERT_NE(second, nullptr);
-    EXPECT_TRUE(labelBecomes(L"Print Job(s) 2"));
+    const auto runs = waitingJobs({"Pressed twice", "Behind it"});
+    ASSERT_EQ(runs.size(), 2u);
+    automation::Program* first = runs[0];
+    automation::Program* second = runs[1];
     ASSERT_TRUE(automation::postClick(dialog_, IDC_PRINT));
     ASSERT_TRUE(automation::postClick(dialog_, IDC_PRINT));
     EXPECT_TRUE(engineEnds(*first, 0).empty());

@@ -74,6 +74,21 @@ void ProductInUse::setJobLog(bool on) {
     ::WritePrivateProfileStringA("Log File", "Enable", on ? "1" : "0", placementFile().c_str());
 }
 
+HWND ProductInUse::startSettingsWindow(automation::Program& window) {
+    std::string command = "\"";
+    command.append(installFolder()).append("\\Tnd3UI.exe\" /m");
+    if (!window.start(command, false, installFolder())) {
+        return nullptr;
+    }
+    HWND dialog = automation::waitForWindow({L"Tandora 3(Setting Window)", L"", window.processId()},
+                                            std::chrono::seconds(30));
+    if (dialog == nullptr || !automation::waitUntil([&] { return ::IsWindowVisible(dialog) != FALSE; },
+                                                    std::chrono::seconds(10))) {
+        return nullptr;
+    }
+    return dialog;
+}
+
 JobLogTail::JobLogTail() {
     SYSTEMTIME now{};
     ::GetLocalTime(&now);

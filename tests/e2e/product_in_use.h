@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testing/kept_file.h"
+#include "testing/program.h"
 #include "testing/submitted_job.h"
 
 namespace e2e {
@@ -27,6 +28,9 @@ protected:
     static void writeSettings(const std::vector<std::string>& lines);
     // "Log File" "Enable" of the user's Place.ini.
     static void setJobLog(bool on);
+    // Starts the installed settings window as its Start menu entry does ("/m"); its dialog once it is
+    // visible, null when it did not appear in time.
+    [[nodiscard]] static HWND startSettingsWindow(automation::Program& window);
 
 private:
     static inline bool installed_ = false;

@@ -24,7 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr wchar_t kWindowTitle[] = L"Tandora 3(Setting Window)";
 constexpr char kVirtualPrinter[] = "Tandora";
 
 struct Slot {
@@ -81,14 +80,9 @@ protected:
         }
     }
 
-    // Starts the installed settings window as its Start menu entry does ("/m") and waits for it.
     void openWindow() {
-        std::string command = "\"";
-        command.append(installFolder()).append("\\Tnd3UI.exe\" /m");
-        ASSERT_TRUE(window_.start(command, false, installFolder()));
-        dialog_ = automation::waitForWindow({kWindowTitle, L"", window_.processId()}, 30s);
+        dialog_ = startSettingsWindow(window_);
         ASSERT_NE(dialog_, nullptr) << "the settings window did not appear";
-        ASSERT_TRUE(automation::waitUntil([&] { return ::IsWindowVisible(dialog_) != FALSE; }, 10s));
     }
 
     // A user's action on the window must not bring up a message box.
