@@ -529,7 +529,8 @@ TEST_F(OldWorkingFilesTest, MissingSpoolFolderOrProgramPathIsReportedAndTheStart
 }
 
 TEST_F(OldWorkingFilesTest, APathLongerThanMaxPathIsHandled) {
-    // Folders beyond MAX_PATH are made and removed in the long-path form: the plain one stops there.
+    // Folders beyond MAX_PATH are made and removed in the long-path form, as Windows needs it (Wine takes
+    // the plain form too). The program's path no longer fits the first buffer of MAX_PATH characters.
     std::vector<std::wstring> folders;
     std::wstring deep = platform::widen(installFolder());
     while (deep.size() < MAX_PATH + 20) {
