@@ -207,13 +207,17 @@ void CTndMain_UIDlg::OnInteractive() {
 
 // Escape runs this directly; the close box and File Close store the current group first.
 void CTndMain_UIDlg::OnCancel() {
-    if (jobCount_ > 0) {
+    const bool discarding = jobCount_ > 0;
+    if (discarding) {
         showBox(GetSafeHwnd(), text(kDeleteJobsAndExit), MB_OK | MB_TASKMODAL | MB_TOPMOST,
                 platform::kJapaneseButtons);
         deleteWaitingJobs();
     }
+    // "1" tells the engine run waiting at the hand-over that its job is gone. With no job waiting a "1"
+    // would stay behind, and a later run that misses the hand-over (a window slow to start) would discard
+    // a job that the user never saw.
     (void)settings::writeString(settingsFile_, settings::section::kPrintJob, settings::key::kCancel,
-                                settings::kOn);
+                                discarding ? settings::kOn : settings::kOff);
     handOver_.giveUp();
     savePlacement();
     EndDialog(IDCANCEL);

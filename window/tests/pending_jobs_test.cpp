@@ -286,9 +286,9 @@ protected:
     [[nodiscard]] bool groupStored() const {
         return testing_support::fileExists(settingsFolder() + "\\Default\\Tandi.ini");
     }
-    void expectClosed() {
+    void expectClosed(const std::string& cancelFlag) {
         EXPECT_EQ(dialog->endedWith(), std::optional<INT_PTR>(IDCANCEL));
-        EXPECT_EQ(cancel(), "1");
+        EXPECT_EQ(cancel(), cancelFlag);
         EXPECT_FALSE(dialog->ownsHandOverMutex());
         EXPECT_TRUE(handOverMutexFree());
         int numbers = 0;
@@ -316,16 +316,18 @@ TEST_P(ClosingTest, WithWaitingJobsAcknowledgesAndDeletesTheSpoolFiles) {
     EXPECT_EQ(boxes[0].language, platform::kJapaneseButtons);
     EXPECT_EQ(boxes[0].owner, dialog->GetSafeHwnd());
     EXPECT_THAT(testing_support::folderEntries(spoolFolder()), ElementsAre("notes.txt"));
-    expectClosed();
+    expectClosed("1");
 }
 
-TEST_P(ClosingTest, WithoutWaitingJobsLeavesTheSpoolFolderAndStillWritesCancel) {
+// A "1" left behind would make a later engine run that misses the hand-over discard its job.
+TEST_P(ClosingTest, WithoutWaitingJobsLeavesTheSpoolFolderAndClearsCancel) {
     testing_support::writeFile(spoolFolder() + "\\a.emf", "x");
+    writeSetting(settings::section::kPrintJob, settings::key::kCancel, settings::kOn);
     openWith(true);
     close();
     EXPECT_THAT(takeBoxes(), IsEmpty());
     EXPECT_THAT(testing_support::folderEntries(spoolFolder()), ElementsAre("a.emf"));
-    expectClosed();
+    expectClosed("0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ClosingTest,
@@ -409,7 +411,7 @@ TEST_F(PendingJobsTest, AWindowWaitingAtStartForTheMutexCanBeClosed) {
     closer.join();
     EXPECT_EQ(dialog->endedWith(), std::optional<INT_PTR>(IDCANCEL));
     EXPECT_FALSE(dialog->ownsHandOverMutex());
-    EXPECT_EQ(cancel(), "1");
+    EXPECT_EQ(cancel(), "0");
     EXPECT_THAT(takeBoxes(), IsEmpty());
     holder.finish();
     EXPECT_TRUE(holder.gotIt());
