@@ -221,7 +221,7 @@ TEST_F(MenuCommandsTest, CloseEndsTheWindowAsEscapeDoes) {
     open();
     command(ID_FILE_CLOSE);
     EXPECT_EQ(dialog->endedWith(), std::optional<INT_PTR>(IDCANCEL));
-    EXPECT_EQ(setting("Print Job", "Cancel"), "1");
+    EXPECT_EQ(setting("Print Job", "Cancel"), "0") << "no job waited, none was discarded";
 }
 
 struct VersionCase {
