@@ -115,8 +115,11 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "window_startup_bench: %s\n", failure.c_str());
         return 1;
     }
-    // The window's spool folder: an empty one, so that no job waits.
+    // The window's spool folder: an empty one, so that no job waits. The window also looks for old working
+    // files in the "Output" folder beside its program; without one it would stop at a message.
     const testing_support::TestInstallation installation(settings::kInstallationKey);
+    const std::string besideProgram = automation::programFolder() + "\\Output";
+    const bool madeBesideProgram = ::CreateDirectoryA(besideProgram.c_str(), nullptr) != FALSE;
     const bench::Series series = bench::measureInTurn(
         repetitions,
         {startSide("Tnd3UI.exe", "Tnd3UI.exe", "/m"), startSide("the bare dialog", "bare_dialog.exe", ""),
@@ -139,6 +142,9 @@ int run(int argc, char** argv) {
             milliseconds(medianDifference(series.figures[2], series.figures[1])) +
             " (median of the round-by-round differences); all five DLLs " +
             milliseconds(medianDifference(series.figures[3], series.figures[1])) + ".");
+    }
+    if (madeBesideProgram) {
+        ::RemoveDirectoryA(besideProgram.c_str());
     }
     return series.failure.empty() ? 0 : 1;
 }
