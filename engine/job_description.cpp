@@ -1,6 +1,8 @@
 // The job description file that the virtual printer leaves for each job: its keys, defaults and limits.
 #include "engine/job_description.h"
 
+#include <algorithm>
+
 #include "settings/profile.h"
 
 namespace engine {
@@ -16,7 +18,9 @@ JobHeader readJobHeader(const std::string& jobFile) {
     if (header.documentName.empty()) {
         header.documentName = kNoDocumentName;
     }
-    header.pageCount = settings::readInt(jobFile, kEmf, "Count", 0);
+    // A negative count announces no page: playing it would print an empty document on every printer
+    // and log it as done.
+    header.pageCount = std::max(0, settings::readInt(jobFile, kEmf, "Count", 0));
     header.paperCode = settings::readInt(jobFile, kDocument, "PaperSize", 0);
     return header;
 }

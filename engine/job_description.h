@@ -15,7 +15,7 @@ inline constexpr size_t kPageFileLimit = 259;     // "EMF" "File%d"
 // What the main flow reads ("Name", "PaperSize" with default 0, "Count").
 struct JobHeader {
     std::string documentName; // "None name" when missing or empty
-    int pageCount = 0;
+    int pageCount = 0;        // never negative
     int paperCode = 0;
 };
 

@@ -7,17 +7,13 @@
 #include <optional>
 
 #include "engine/spool_cleanup.h"
+#include "engine/spool_paths.h"
 #include "engine/target_printers.h"
 #include "platform/scoped.h"
 
 namespace engine {
 
 namespace {
-
-std::string folderOf(const std::string& path) {
-    const size_t separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
-}
 
 // The spool folder as the engine finds it: Output beside its own program file.
 std::optional<std::string> spoolFolderBesideEngine(platform::System& system) {

@@ -11,28 +11,34 @@
 #include "engine/paper_check.h"
 #include "engine/playback_messages.h"
 #include "engine/playback_texts.h"
+#include "engine/spool_paths.h"
 #include "settings/saved_properties.h"
 
 namespace engine {
 
 namespace {
 
-// A started document that is aborted unless it was ended, so that a printer whose playback stops
-// leaves no half-spooled job behind. Made after the DC's holder, so it ends before the DC is deleted.
+// A started document that is closed on every way out. A playback that stops after some pages ends
+// it, so that the pages already played come out: on the last printer their page files are gone by
+// then. One that stops before any page, or whose end failed, is withdrawn. Made after the DC's holder,
+// so it ends before the DC is deleted.
 class StartedDocument {
 public:
     StartedDocument(platform::Gdi& gdi, HDC dc) : gdi_(gdi), dc_(dc) {}
     StartedDocument(const StartedDocument&) = delete;
     StartedDocument& operator=(const StartedDocument&) = delete;
     ~StartedDocument() {
-        if (open_) {
+        if (open_ && (pagesEnded_ == 0 || gdi_.EndDoc(dc_) <= 0)) {
             gdi_.AbortDoc(dc_);
         }
     }
 
-    // EndDoc; false when it reports failure (the document is aborted then).
+    void pageEnded() { ++pagesEnded_; }
+
+    // EndDoc; false when it reports failure (the document is withdrawn then).
     [[nodiscard]] bool end() {
         open_ = gdi_.EndDoc(dc_) <= 0;
+        pagesEnded_ = 0;
         return !open_;
     }
 
@@ -40,6 +46,7 @@ private:
     platform::Gdi& gdi_;
     HDC dc_;
     bool open_ = true;
+    int pagesEnded_ = 0;
 };
 
 // The device mode chosen for the pages, and whether the job's copies go into it.
@@ -63,8 +70,8 @@ private:
     [[nodiscard]] std::optional<DevMode> fetchDefaults(const platform::Bilingual& cannotOpen,
                                                        const std::string& cannotFetch, bool checkPaper);
     [[nodiscard]] std::optional<ChosenDevMode> chooseDevMode(DevMode defaults);
-    [[nodiscard]] bool playPages(HDC dc, DevMode& mode);
-    [[nodiscard]] bool playPage(HDC dc, DevMode& mode, int pageIndex);
+    [[nodiscard]] bool playPages(HDC dc, DevMode& mode, StartedDocument& document);
+    [[nodiscard]] bool playPage(HDC dc, DevMode& mode, int pageIndex, StartedDocument& document);
     void placeOnSheet(HDC dc, const RECT& bounds, const DeviceMetrics& metrics);
     [[nodiscard]] DeviceMetrics metricsOf(HDC dc);
     void fail(const std::string& text) { showPlaybackError(context_, text); }
@@ -109,7 +116,7 @@ void PrinterPlayback::run() {
             return;
         }
         applyJobPaper(*chosen->mode.get(), readJobPaper(jobFile_), chosen->jobCopies);
-        if (!playPages(dc.get(), chosen->mode)) {
+        if (!playPages(dc.get(), chosen->mode, document)) {
             return;
         }
         ended = document.end();
@@ -168,16 +175,16 @@ std::optional<ChosenDevMode> PrinterPlayback::chooseDevMode(DevMode defaults) {
     return ChosenDevMode{std::move(*fresh), true};
 }
 
-bool PrinterPlayback::playPages(HDC dc, DevMode& mode) {
+bool PrinterPlayback::playPages(HDC dc, DevMode& mode, StartedDocument& document) {
     for (int pageIndex = 0; pageIndex < pageCount_; ++pageIndex) {
-        if (!playPage(dc, mode, pageIndex)) {
+        if (!playPage(dc, mode, pageIndex, document)) {
             return false;
         }
     }
     return true;
 }
 
-bool PrinterPlayback::playPage(HDC dc, DevMode& mode, int pageIndex) {
+bool PrinterPlayback::playPage(HDC dc, DevMode& mode, int pageIndex, StartedDocument& document) {
     platform::Gdi& gdi = context_.gdi;
     if (size_t(pageIndex) >= pageFiles_.size()) {
         fail(fillIn(texts::kNoPageFileName, context_.language, jobFile_));
@@ -214,12 +221,15 @@ bool PrinterPlayback::playPage(HDC dc, DevMode& mode, int pageIndex) {
         log(LogStatus::Ng);
         return false;
     }
+    document.pageEnded();
     if (!gdi.DeleteEnhMetaFile(metafile.release())) {
         fail(texts::kDeleteMetafileFailed + path);
         log(LogStatus::Ng);
         return false;
     }
-    if (remaining_ == 0 && !::DeleteFileA(path.c_str())) {
+    // A page named outside the spool folder is some other file of the user's: it is played, never
+    // deleted.
+    if (remaining_ == 0 && besideJobFile(path, jobFile_) && !::DeleteFileA(path.c_str())) {
         fail(texts::kDeletePageFileFailed + path);
         return false;
     }

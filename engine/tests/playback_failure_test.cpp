@@ -1,5 +1,6 @@
 // Playback failures: each step's failure shows its message, ends that printer's playback with every
-// handle released and its document aborted, and the next printer prints.
+// handle released and its document ended after the pages already played (aborted when there are
+// none), and the next printer prints.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +18,7 @@ namespace {
 using engine_testing::kPortraitA4;
 using testing_support::PrintedDocument;
 
-enum class Reached { Nothing, Aborted, AbortedAfterOnePage, Ended };
+enum class Reached { Nothing, Aborted, AbortedAfterOnePage, EndedAfterOnePage, Ended };
 
 struct StepFailure {
     const char* function;
@@ -57,6 +58,11 @@ TEST_P(StepFailures, StopOnlyThatPrinter) {
         ASSERT_EQ(documentsA.size(), 1u);
         EXPECT_EQ(documentsA[0].end, PrintedDocument::End::Aborted);
         EXPECT_EQ(documentsA[0].pages.size(), step.printerA == Reached::Aborted ? 0u : 1u);
+        break;
+    case Reached::EndedAfterOnePage:
+        ASSERT_EQ(documentsA.size(), 1u);
+        EXPECT_EQ(documentsA[0].end, PrintedDocument::End::Ended);
+        EXPECT_EQ(documentsA[0].pages.size(), 1u);
         break;
     case Reached::Ended:
         ASSERT_EQ(documentsA.size(), 1u);
@@ -109,11 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
         StepFailure{"GetEnhMetaFileHeader", 1, "Failed in GetEnhMetaFileHeader()", false, Reached::Aborted,
                     nullptr},
         StepFailure{"ResetDCA", 1, "Failed in ResetDC()", false, Reached::Aborted, nullptr},
-        StepFailure{"ResetDCA", 2, "Failed in ResetDC()", false, Reached::AbortedAfterOnePage, nullptr},
+        StepFailure{"ResetDCA", 2, "Failed in ResetDC()", false, Reached::EndedAfterOnePage, nullptr},
         StepFailure{"StartPage", 1, "Failed in StartPage()", true, Reached::Aborted, nullptr},
         StepFailure{"EndPage", 1, "Failed in EndPage()", true, Reached::AbortedAfterOnePage, "NG"},
-        StepFailure{"DeleteEnhMetaFile", 1, "Failed in DeleteEnhMetaFile()", true,
-                    Reached::AbortedAfterOnePage, "NG"}),
+        StepFailure{"DeleteEnhMetaFile", 1, "Failed in DeleteEnhMetaFile()", true, Reached::EndedAfterOnePage,
+                    "NG"}),
     stepName);
 
 class PlaybackFailures : public engine_testing::PlaybackFixture {};
@@ -152,7 +158,8 @@ TEST_P(MissingPageEntry, StopsEachPrinterAfterThePagesBeforeIt) {
         const auto documents = printing.documentsOf(printer);
         ASSERT_EQ(documents.size(), 1u);
         EXPECT_EQ(documents[0].pages.size(), 2u);
-        EXPECT_EQ(documents[0].end, PrintedDocument::End::Aborted);
+        // The two pages come out: on the last printer their files are gone.
+        EXPECT_EQ(documents[0].end, PrintedDocument::End::Ended);
     }
     EXPECT_FALSE(testing_support::fileExists(pageFile(0)));
     EXPECT_FALSE(testing_support::fileExists(pageFile(1)));
@@ -172,7 +179,7 @@ TEST_F(PlaybackFailures, APageFileThatCannotBeDeletedStopsTheLastPrinterThere) {
     EXPECT_EQ(ui.texts(), std::vector<std::string>{"Failed to delete EMF file" + pageFile(0)});
     const auto document = printing.documentsOf("Printer A").at(0);
     EXPECT_EQ(document.pages.size(), 1u);
-    EXPECT_EQ(document.end, PrintedDocument::End::Aborted);
+    EXPECT_EQ(document.end, PrintedDocument::End::Ended);
     EXPECT_TRUE(testing_support::fileExists(pageFile(1)));
 }
 

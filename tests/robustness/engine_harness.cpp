@@ -67,6 +67,11 @@ void EngineHarness::writeSpoolPdf() {
     testing_support::writeFile(spoolPdf(), "%PDF-1.4\n% the job's PDF\n%%EOF\n");
 }
 
+void EngineHarness::writeOutsidePage() {
+    createFolders(root / "Elsewhere");
+    ASSERT_TRUE(::CopyFileA(pagePath(1).c_str(), outsidePage().c_str(), FALSE)) << "write the pages first";
+}
+
 std::string EngineHarness::soundJob(int pageCount) const {
     std::string text = "[Document]\r\nName=Quarterly report.docx\r\nPaperSize=9\r\nPaperSizeName=A4\r\n"
                        "PaperWidth=2100\r\nPaperLength=2970\r\nCopies=1\r\n[EMF]\r\nCount=" +

@@ -45,6 +45,9 @@ public:
     // Real EMF pages 0 ... count - 1 in the spool folder (the pages listed landscape), and the job's PDF.
     void writePages(int count, const std::set<int>& landscape = {});
     void writeSpoolPdf();
+    // A page file of the user's outside the spool folder, which no run may delete.
+    [[nodiscard]] std::string outsidePage() const { return root / "Elsewhere\\keep.emf"; }
+    void writeOutsidePage();
     // The job description file a sound driver writes for the pages above.
     [[nodiscard]] std::string soundJob(int pageCount) const;
     // Writes the job description file and puts its path on the command line.
@@ -61,7 +64,7 @@ public:
 
 // What a run starts from, to check afterwards that nothing was lost.
 struct SpoolSnapshot {
-    std::vector<std::string> emfFiles;  // every page file in the spool folder
+    std::vector<std::wstring> emfFiles; // every page file in the spool folder
     std::vector<std::string> jobPages;  // the page files of the job as the engine reads its entries
     std::vector<std::string> targets;   // the target printers in slot order
     bool pdf = false;                   // the job's PDF is in the spool folder

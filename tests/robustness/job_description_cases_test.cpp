@@ -43,7 +43,7 @@ struct JobCase {
     std::function<std::vector<std::string>(EngineHarness&)> messages;
     int pagesPrinted;        // on each printer, in one ended document; -1: no document at all
     bool jobFileStays;       // the job description file is still there afterwards
-    const char* deliveredAs; // the PDF's name in the PDF folder; null: it stays in the spool folder
+    std::string deliveredAs; // the PDF's name in the PDF folder; empty: it stays in the spool folder
 };
 
 std::function<std::vector<std::string>(EngineHarness&)> none() {
@@ -65,16 +65,16 @@ const std::string kLong(10000, 'x');
 
 const JobCase kCases[] = {
     {"sound", soundWith("", ""), 0, none(), 3, false, "Quarterly report.pdf"},
-    {"empty file", [](EngineHarness&) { return std::string(); }, 1, only(kNoPaperCode), -1, true, nullptr},
+    {"empty file", [](EngineHarness&) { return std::string(); }, 1, only(kNoPaperCode), -1, true, ""},
     {"no Document section",
      [](EngineHarness& h) { return h.soundJob(3).substr(h.soundJob(3).find("[EMF]")); }, 1,
-     only(kNoPaperCode), -1, true, nullptr},
+     only(kNoPaperCode), -1, true, ""},
     {"no EMF section", [](EngineHarness& h) { return h.soundJob(3).substr(0, h.soundJob(3).find("[EMF]")); },
      0, none(), -1, false, "Quarterly report.pdf"},
     {"no Name", soundWith("Name=Quarterly report.docx\r\n", ""), 0, none(), 3, false, "None name.pdf"},
-    {"no PaperSize", soundWith("PaperSize=9\r\n", ""), 1, only(kNoPaperCode), -1, true, nullptr},
+    {"no PaperSize", soundWith("PaperSize=9\r\n", ""), 1, only(kNoPaperCode), -1, true, ""},
     {"PaperSize not a number", soundWith("PaperSize=9\r\n", "PaperSize=A4\r\n"), 1, only(kNoPaperCode), -1,
-     true, nullptr},
+     true, ""},
     {"PaperSize huge", soundWith("PaperSize=9\r\n", "PaperSize=99999999999999999999\r\n"), 0, none(), 3,
      false, "Quarterly report.pdf"},
     {"PaperSizeName of 10 000 characters", soundWith("PaperSizeName=A4", "PaperSizeName=" + kLong), 0, none(),
@@ -114,8 +114,45 @@ const JobCase kCases[] = {
      [](EngineHarness& h) { return replaced(h.soundJob(3), h.pagePath(0), h.spoolFolder()); }, 0,
      fromEach([](EngineHarness& h) { return "Failed in GetEnhMetaFile()" + h.spoolFolder(); }), 0, false,
      "Quarterly report.pdf"},
+    // The name is read up to 259 characters and cut further so that the PDF's path fits MAX_PATH.
     {"Name of 10 000 characters", soundWith("Name=Quarterly report.docx", "Name=" + kLong), 0, none(), 3,
-     false, nullptr},
+     false, "<long>"},
+    {"Name with characters no file name holds", soundWith("Quarterly report.docx", "Sales | Q3?.xlsx"), 0,
+     none(), 3, false, "Sales _ Q3_.pdf"},
+    {"Name of a device", soundWith("Quarterly report.docx", "CON.docx"), 0, none(), 3, false, "_CON.pdf"},
+    {"an entry naming a page outside the spool folder",
+     [](EngineHarness& h) { return replaced(h.soundJob(3), h.pagePath(1), h.outsidePage()); }, 0, none(), 3,
+     false, "Quarterly report.pdf"},
+    {"an entry climbing out of the spool folder",
+     [](EngineHarness& h) {
+         return replaced(h.soundJob(3), h.pagePath(1), h.spoolFolder() + "\\..\\..\\Elsewhere\\keep.emf");
+     },
+     0, none(), 3, false, "Quarterly report.pdf"},
+    // The driver writes in the ANSI code page of the session; a file in another one names other files.
+    {"page names in code page 932 in an English session",
+     [](EngineHarness& h) {
+         const std::wstring japanese = platform::widen(h.spoolFolder()) + L"\\\u30da\u30fc\u30b8.emf";
+         ::CopyFileW(platform::widen(h.pagePath(0)).c_str(), japanese.c_str(), FALSE);
+         return replaced(h.soundJob(3), h.pagePath(0),
+                         h.spoolFolder() + "\\" + platform::ansi("ページ") + ".emf");
+     },
+     0, fromEach([](EngineHarness& h) {
+         return "Failed in GetEnhMetaFile()" + h.spoolFolder() + "\\" + platform::ansi("ページ") + ".emf";
+     }),
+     0, false, "Quarterly report.pdf"},
+    {"a job file in UTF-16 with its byte order mark",
+     [](EngineHarness& h) {
+         const std::wstring text = platform::widen(h.soundJob(3));
+         std::string bytes = "\xff\xfe";
+         bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+         return bytes;
+     },
+     0, none(), 3, false, "Quarterly report.pdf"},
+    {"a job file in UTF-8 with its byte order mark",
+     [](EngineHarness& h) {
+         return "\xef\xbb\xbf" + replaced(h.soundJob(3), "Quarterly", "Quartalsbericht \xc3\xa4");
+     },
+     0, none(), 3, false, "Quartalsbericht \xe4 report.pdf"},
     {"duplicate sections and keys",
      [](EngineHarness& h) {
          return h.soundJob(3) + "[Document]\r\nPaperSize=0\r\n[EMF]\r\nCount=1\r\nFile0=" + h.pagePath(2) +
@@ -141,15 +178,6 @@ void PrintTo(const JobCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// The first pages of the job, as one document prints them.
-std::vector<std::string> expectedPages(EngineHarness& h, int count) {
-    std::vector<std::string> pages;
-    for (int page = 0; page < count; ++page) {
-        pages.push_back(h.pagePath(page));
-    }
-    return pages;
-}
-
 class JobDescriptionFiles : public ::testing::TestWithParam<JobCase> {};
 
 TEST_P(JobDescriptionFiles, EndWithAMessageOrPrintAndLoseNothing) {
@@ -157,6 +185,7 @@ TEST_P(JobDescriptionFiles, EndWithAMessageOrPrintAndLoseNothing) {
     EngineHarness h;
     h.writePages(3);
     h.writeSpoolPdf();
+    h.writeOutsidePage();
     h.writeJob(c.job(h));
     const auto before = robustness::takeSnapshot(h);
 
@@ -171,12 +200,20 @@ TEST_P(JobDescriptionFiles, EndWithAMessageOrPrintAndLoseNothing) {
         } else if (c.pagesPrinted == 0) {
             EXPECT_TRUE(printed.empty()) << printer << " printed an empty document";
         } else {
-            EXPECT_EQ(printed, std::vector<std::vector<std::string>>{expectedPages(h, c.pagesPrinted)})
-                << printer;
+            const std::vector<std::string> first(
+                before.jobPages.begin(),
+                before.jobPages.begin() + std::min<size_t>(before.jobPages.size(), size_t(c.pagesPrinted)));
+            EXPECT_EQ(printed, std::vector<std::vector<std::string>>{first}) << printer;
         }
     }
     EXPECT_EQ(fileExists(h.jobFile()), c.jobFileStays);
-    if (c.deliveredAs != nullptr) {
+    EXPECT_TRUE(fileExists(h.outsidePage())) << "a file outside the spool folder was deleted";
+    if (c.deliveredAs == "<long>") {
+        const auto delivered = testing_support::folderEntries(h.pdfFolder());
+        ASSERT_EQ(delivered.size(), 1u);
+        EXPECT_EQ((h.pdfFolder() + "\\" + delivered[0]).size(), size_t(MAX_PATH - 1));
+        EXPECT_EQ(delivered[0], std::string(delivered[0].size() - 4, 'x') + ".pdf");
+    } else if (!c.deliveredAs.empty()) {
         EXPECT_TRUE(fileExists(h.pdfFolder() + "\\" + c.deliveredAs)) << c.deliveredAs;
         EXPECT_FALSE(fileExists(h.spoolPdf()));
     } else {

@@ -1,10 +1,14 @@
 // The checks that a run of the engine lost nothing the user did not choose to discard.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <algorithm>
 
 #include "engine/job_description.h"
 #include "engine/target_printers.h"
+#include "platform/scoped.h"
+#include "platform/text.h"
 #include "settings/settings_file.h"
 #include "tests/robustness/engine_harness.h"
 
@@ -18,18 +22,22 @@ namespace {
 // A job may announce any number of pages; past this many the engine has long met a missing entry.
 constexpr int kPagesLooked = 256;
 
-std::vector<std::string> emfFilesOf(const std::string& folder) {
-    std::vector<std::string> files;
-    for (const auto& name : folderEntries(folder)) {
-        if (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".emf") == 0) {
-            files.push_back(folder + "\\" + name);
-        }
+// Wide names, so that a page whose name the session's code page cannot spell is still seen.
+std::vector<std::wstring> emfFilesOf(const std::string& folder) {
+    std::vector<std::wstring> files;
+    const std::wstring wideFolder = platform::widen(folder);
+    WIN32_FIND_DATAW entry{};
+    const platform::ScopedFind find(::FindFirstFileW((wideFolder + L"\\*.emf").c_str(), &entry));
+    if (find) {
+        do {
+            files.push_back(wideFolder + L"\\" + entry.cFileName);
+        } while (::FindNextFileW(find.get(), &entry));
     }
     return files;
 }
 
-bool contains(const std::vector<std::string>& list, const std::string& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
+bool exists(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 } // namespace
@@ -70,15 +78,18 @@ void expectNothingLost(EngineHarness& harness, const SpoolSnapshot& before, int 
     EXPECT_EQ(harness.printing.openRealMetafiles(), 0u) << "a metafile of the system was left open";
 
     // Only the last target printer deletes page files, each right after printing it.
-    std::vector<std::string> printedOnLast;
+    std::vector<std::wstring> printedOnLast;
     if (!before.targets.empty()) {
         for (const auto& document : harness.printedPages(before.targets.back())) {
-            printedOnLast.insert(printedOnLast.end(), document.begin(), document.end());
+            for (const auto& page : document) {
+                printedOnLast.push_back(platform::widen(page));
+            }
         }
     }
     for (const auto& page : before.emfFiles) {
-        if (!fileExists(page) && !before.targets.empty()) {
-            EXPECT_TRUE(contains(printedOnLast, page)) << page << " is gone but was not printed";
+        if (!exists(page) && !before.targets.empty()) {
+            EXPECT_TRUE(std::find(printedOnLast.begin(), printedOnLast.end(), page) != printedOnLast.end())
+                << platform::narrow(page, CP_UTF8) << " is gone but was not printed";
         }
     }
     // A printer that did not print the whole job in one document has said why.
