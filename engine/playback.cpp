@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/device_mode.h"
+#include "engine/emf_records.h"
 #include "engine/job_description.h"
 #include "engine/job_log.h"
 #include "engine/leftover_pages.h"
@@ -193,7 +194,8 @@ bool PrinterPlayback::playPage(HDC dc, DevMode& mode, int pageIndex, StartedDocu
     const std::string& path = pageFiles_[size_t(pageIndex)];
     platform::ScopedEnhMetaFile metafile(gdi.GetEnhMetaFileA(path.c_str()),
                                          platform::EnhMetaFileTraits{&gdi});
-    if (!metafile) {
+    // A page whose records cannot be played is one the system cannot read either.
+    if (!metafile || !recordsArePlayable(gdi, metafile.get())) {
         fail(texts::kGetMetafileFailed + path);
         return false;
     }

@@ -24,6 +24,7 @@ public:
     virtual BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) = 0;
     virtual HENHMETAFILE GetEnhMetaFileA(LPCSTR path) = 0;
     virtual UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, LPENHMETAHEADER header) = 0;
+    virtual UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE data) = 0;
     virtual BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* bounds) = 0;
     virtual BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) = 0;
 };

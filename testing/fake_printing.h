@@ -148,6 +148,8 @@ public:
     BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) override;
     HENHMETAFILE GetEnhMetaFileA(LPCSTR path) override;
     UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, LPENHMETAHEADER header) override;
+    // The header above followed by an end-of-file record.
+    UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE data) override;
     BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* bounds) override;
     BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) override;
 

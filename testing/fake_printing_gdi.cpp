@@ -39,6 +39,19 @@ int rotated(int index) {
     return index;
 }
 
+// The header of a metafile of two records: itself and the end-of-file record.
+ENHMETAHEADER headerOf(const RECTL& frame) {
+    ENHMETAHEADER header{};
+    header.iType = EMR_HEADER;
+    header.nSize = sizeof(ENHMETAHEADER);
+    header.rclFrame = frame;
+    header.dSignature = ENHMETA_SIGNATURE;
+    header.nVersion = 0x10000;
+    header.nBytes = sizeof(ENHMETAHEADER) + sizeof(EMREOF);
+    header.nRecords = 2;
+    return header;
+}
+
 } // namespace
 
 FakePrinting::DeviceContext* FakePrinting::context(HDC dc) {
@@ -237,15 +250,38 @@ UINT FakePrinting::GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, LPENHM
     if (header == nullptr) {
         return sizeof(ENHMETAHEADER);
     }
-    ENHMETAHEADER filled{};
-    filled.iType = EMR_HEADER;
-    filled.nSize = sizeof(ENHMETAHEADER);
-    filled.rclFrame = metafiles_.at(path);
-    filled.dSignature = ENHMETA_SIGNATURE;
-    filled.nVersion = 0x10000;
+    const ENHMETAHEADER filled = headerOf(metafiles_.at(path));
     const UINT copied = std::min<UINT>(size, sizeof(filled));
     std::memcpy(header, &filled, copied);
     return copied;
+}
+
+UINT FakePrinting::GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE data) {
+    const auto found = metafileHandles_.find(metafile);
+    const std::string path = found != metafileHandles_.end() ? found->second : "";
+    if (record(PrintCall("GetEnhMetaFileBits", currentPrinter(), path))) {
+        return 0;
+    }
+    if (found == metafileHandles_.end()) {
+        ::SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    const ENHMETAHEADER header = headerOf(metafiles_.at(path));
+    if (data == nullptr) {
+        return header.nBytes;
+    }
+    if (size < header.nBytes) {
+        ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    EMREOF end{};
+    end.emr.iType = EMR_EOF;
+    end.emr.nSize = sizeof(end);
+    end.offPalEntries = sizeof(end) - sizeof(DWORD);
+    end.nSizeLast = sizeof(end);
+    std::memcpy(data, &header, sizeof(header));
+    std::memcpy(data + sizeof(header), &end, sizeof(end));
+    return header.nBytes;
 }
 
 BOOL FakePrinting::PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* bounds) {

@@ -47,6 +47,15 @@ UINT RealMetafilePrinting::GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size
     return ::GetEnhMetaFileHeader(found->second.get(), size, header);
 }
 
+UINT RealMetafilePrinting::GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE data) {
+    const UINT faked = FakePrinting::GetEnhMetaFileBits(metafile, size, data);
+    const auto found = real_.find(metafile);
+    if (faked == 0 || found == real_.end()) {
+        return faked;
+    }
+    return ::GetEnhMetaFileBits(found->second.get(), size, data);
+}
+
 BOOL RealMetafilePrinting::PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* bounds) {
     const BOOL faked = FakePrinting::PlayEnhMetaFile(dc, metafile, bounds);
     const auto found = real_.find(metafile);

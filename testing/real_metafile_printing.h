@@ -32,6 +32,7 @@ public:
 
     HENHMETAFILE GetEnhMetaFileA(LPCSTR path) override;
     UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, LPENHMETAHEADER header) override;
+    UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE data) override;
     BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* bounds) override;
     BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) override;
 

@@ -39,6 +39,9 @@ HENHMETAFILE Win32Gdi::GetEnhMetaFileA(LPCSTR path) {
 UINT Win32Gdi::GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, LPENHMETAHEADER header) {
     return ::GetEnhMetaFileHeader(metafile, size, header);
 }
+UINT Win32Gdi::GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE data) {
+    return ::GetEnhMetaFileBits(metafile, size, data);
+}
 BOOL Win32Gdi::PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* bounds) {
     return ::PlayEnhMetaFile(dc, metafile, bounds);
 }
