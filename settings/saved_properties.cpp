@@ -1,6 +1,7 @@
 // Saved printer properties: the device mode a printer slot keeps in the settings folder (_Prop0 ... _Prop9).
 #include "settings/saved_properties.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "platform/scoped.h"
@@ -16,14 +17,16 @@ namespace {
 constexpr ULONGLONG kLongestDevMode = 2 * 0xFFFFull;
 
 // The engine writes paper, orientation and copies into the fixed part and the driver reads
-// dmSize + dmDriverExtra bytes: a shorter file would let both run past the buffer.
+// dmSize + dmDriverExtra bytes: a shorter file would let both run past the buffer. A fixed part that
+// ends before dmFormName would take the engine's paper values for the driver's private data.
 bool holdsDevMode(const std::vector<BYTE>& bytes) {
     if (bytes.size() < sizeof(DEVMODEA)) {
         return false;
     }
     DEVMODEA fixedPart{};
     std::memcpy(&fixedPart, bytes.data(), sizeof(fixedPart));
-    return size_t(fixedPart.dmSize) + fixedPart.dmDriverExtra <= bytes.size();
+    return fixedPart.dmSize >= offsetof(DEVMODEA, dmLogPixels) &&
+           size_t(fixedPart.dmSize) + fixedPart.dmDriverExtra <= bytes.size();
 }
 
 // The whole file, or nothing when fewer bytes arrive than its length.

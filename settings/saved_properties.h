@@ -26,8 +26,9 @@ struct SavedProperties {
 [[nodiscard]] std::string savedPropertiesPath(const std::string& appDataFolder, int slotIndex);
 
 // Reads slot index 0 ... 9 as the print engine does: the switch "prop" n of the settings file, then the
-// file itself. A used device mode is at least a whole DEVMODEA and holds the dmSize + dmDriverExtra
-// bytes that it announces, so the engine may write into its fields and a driver may read all of it.
+// file itself. A used device mode is at least a whole DEVMODEA, its fixed part reaches past dmFormName,
+// and it holds the dmSize + dmDriverExtra bytes that it announces, so the engine may write into its
+// fields and a driver may read all of it.
 [[nodiscard]] SavedProperties readSavedProperties(const std::string& settingsFile,
                                                   const std::string& appDataFolder, int slotIndex);
 

@@ -1,6 +1,7 @@
 // The engine's reading of a slot's saved properties file: the switch, the file and what is used.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -16,11 +17,12 @@ namespace {
 
 using settings::SavedPropertiesUse;
 
-// A device mode as a driver gives it: the fixed part and `extra` private bytes.
-std::string devModeFile(WORD extra, size_t keep = std::string::npos) {
+// A device mode as a driver gives it: the fixed part (of `size` as it announces it) and `extra` private
+// bytes.
+std::string devModeFile(WORD extra, size_t keep = std::string::npos, WORD size = sizeof(DEVMODEA)) {
     DEVMODEA mode{};
     std::memcpy(mode.dmDeviceName, "Printer A", 10);
-    mode.dmSize = sizeof(DEVMODEA);
+    mode.dmSize = size;
     mode.dmDriverExtra = extra;
     mode.dmCopies = 3;
     std::string bytes(reinterpret_cast<const char*>(&mode), sizeof(mode));
@@ -72,7 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"shorter than DEVMODEA", 1, devModeFile(0, sizeof(DEVMODEA) - 1),
                                SavedPropertiesUse::ReadFailed},
                       ReadCase{"private part cut off", 1, devModeFile(8, sizeof(DEVMODEA) + 7),
-                               SavedPropertiesUse::ReadFailed}));
+                               SavedPropertiesUse::ReadFailed},
+                      ReadCase{"fixed part ending before the form name", 1,
+                               devModeFile(8, std::string::npos, offsetof(DEVMODEA, dmFormName)),
+                               SavedPropertiesUse::ReadFailed},
+                      ReadCase{"fixed part of no size", 1, devModeFile(8, std::string::npos, 0),
+                               SavedPropertiesUse::ReadFailed},
+                      ReadCase{"fixed part ending right after the form name", 1,
+                               devModeFile(8, std::string::npos, offsetof(DEVMODEA, dmLogPixels)),
+                               SavedPropertiesUse::Used}));
 
 class SavedPropertiesFile : public testing_support::SettingsFolderFixture {
 protected:
