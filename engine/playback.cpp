@@ -14,6 +14,7 @@
 #include "engine/playback_texts.h"
 #include "engine/spool_paths.h"
 #include "settings/saved_properties.h"
+#include "settings/settings_keys.h"
 
 namespace engine {
 
@@ -94,6 +95,12 @@ private:
 };
 
 void PrinterPlayback::run() {
+    // A name cut to the printer name's limit could be another printer's: it is not opened at all.
+    if (printer_.size() > settings::kPrinterNameLimit) {
+        fail(fillIn(texts::kCannotOpenPrinter1, context_.language,
+                    printer_.substr(0, settings::kPrinterNameLimit)));
+        return;
+    }
     std::optional<DevMode> defaults = fetchDefaults(
         texts::kCannotOpenPrinter1, platform::pick(texts::kDefaultsFailed, context_.language), true);
     if (!defaults) {

@@ -18,16 +18,19 @@ TargetPrinters LoadTargetPrinters(EngineContext&, const std::string& settingsFil
         const int slot = index + 1;
         const int available = settings::readAvailable(settingsFile, slot, Program::Engine);
         targets.available[index] = available;
-        targets.availableSum += available;
-        if (available == 0) {
+        // Any value but 0 is on: counted as one, so that "-1" and "1" do not cancel out, nor do large
+        // values overflow the sum.
+        const int on = available != 0 ? 1 : 0;
+        targets.availableSum += on;
+        if (on == 0) {
             continue;
         }
         std::string name = settings::readString(settingsFile, settings::section::kPrinters,
                                                 settings::slotKey(settings::key::kPrinter, slot).c_str(), "",
-                                                settings::kPrinterNameLimit);
+                                                settings::kPrinterNameLimit + 1);
         if (!name.empty()) {
             targets.names[index] = std::move(name);
-            targets.targetCount += available;
+            targets.targetCount += on;
         }
     }
     targets.pdfSwitch = settings::readPdfSwitch(settingsFile, Program::Engine);

@@ -10,9 +10,11 @@ namespace engine {
 
 struct TargetPrinters {
     std::array<int, 10> available{};     // "Available1" ... "Available10" as read
-    std::array<std::string, 10> names{}; // not empty exactly for the target printers
-    int targetCount = 0;                 // sum of the "Available" values of the target printers
-    int availableSum = 0;                // sum of all ten "Available" values
+    std::array<std::string, 10> names{}; // not empty exactly for the target printers; a name longer
+                                         // than 127 characters keeps its 128th, so that it is never
+                                         // taken for another printer's
+    int targetCount = 0;                 // the number of target printers
+    int availableSum = 0;                // the number of enabled slots
     int pdfSwitch = 0;                   // "PDF File" "yes"
 };
 
