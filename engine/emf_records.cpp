@@ -1,20 +1,68 @@
-// Whether a page's records can be played without reading past the page or going round for ever.
+// Whether a page's records can be played without reading past the page, going round for ever or
+// writing past the player's table of objects.
 #include "engine/emf_records.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
 namespace engine {
 
+namespace {
+
+// Stock objects are named by their number with the high bit set, not by a place in the table.
+constexpr DWORD kStockObject = 0x80000000;
+
+enum class ObjectUse { None, Creates, Uses };
+
+// The records whose first field is a place in the player's object table. Place 0 stands for the
+// metafile itself.
+ObjectUse objectUse(DWORD type) {
+    switch (type) {
+    case EMR_CREATEPEN:
+    case EMR_CREATEBRUSHINDIRECT:
+    case EMR_EXTCREATEFONTINDIRECTW:
+    case EMR_CREATEPALETTE:
+    case EMR_CREATEMONOBRUSH:
+    case EMR_CREATEDIBPATTERNBRUSHPT:
+    case EMR_EXTCREATEPEN:
+    case EMR_CREATECOLORSPACE:
+    case EMR_CREATECOLORSPACEW:
+        return ObjectUse::Creates;
+    case EMR_SELECTOBJECT:
+    case EMR_DELETEOBJECT:
+    case EMR_SELECTPALETTE:
+    case EMR_SETPALETTEENTRIES:
+    case EMR_RESIZEPALETTE:
+    case EMR_SETCOLORSPACE:
+    case EMR_DELETECOLORSPACE:
+        return ObjectUse::Uses;
+    default:
+        return ObjectUse::None;
+    }
+}
+
+bool placeFits(ObjectUse use, DWORD place, DWORD tableSize) {
+    if (use == ObjectUse::Uses && (place & kStockObject) != 0) {
+        return true;
+    }
+    return place >= 1 && place < tableSize;
+}
+
+} // namespace
+
 bool recordsArePlayable(platform::Gdi& gdi, HENHMETAFILE metafile) {
     const UINT size = gdi.GetEnhMetaFileBits(metafile, 0, nullptr);
-    if (size == 0) {
+    if (size < offsetof(ENHMETAHEADER, cbPixelFormat)) {
         return false;
     }
     std::vector<BYTE> bytes(size, 0);
     if (gdi.GetEnhMetaFileBits(metafile, size, bytes.data()) != size) {
         return false;
     }
+    ENHMETAHEADER header{};
+    std::memcpy(&header, bytes.data(), std::min<size_t>(sizeof(header), bytes.size()));
     size_t offset = 0;
     while (offset < bytes.size()) {
         if (bytes.size() - offset < sizeof(EMR)) {
@@ -28,6 +76,17 @@ bool recordsArePlayable(platform::Gdi& gdi, HENHMETAFILE metafile) {
         }
         if (record.iType == EMR_EOF) {
             return true;
+        }
+        const ObjectUse use = objectUse(record.iType);
+        if (use != ObjectUse::None) {
+            DWORD place = 0;
+            if (record.nSize < sizeof(EMR) + sizeof(place)) {
+                return false;
+            }
+            std::memcpy(&place, bytes.data() + offset + sizeof(EMR), sizeof(place));
+            if (!placeFits(use, place, header.nHandles)) {
+                return false;
+            }
         }
         offset += record.nSize;
     }

@@ -49,6 +49,7 @@ ENHMETAHEADER headerOf(const RECTL& frame) {
     header.nVersion = 0x10000;
     header.nBytes = sizeof(ENHMETAHEADER) + sizeof(EMREOF);
     header.nRecords = 2;
+    header.nHandles = 1;
     return header;
 }
 

@@ -32,6 +32,11 @@ constexpr size_t kOffDescription = 64;
 constexpr size_t kNPalEntries = 68;
 
 // Not inlined: GCC 12 takes the short-string buffer of an inlined caller for the only storage.
+[[gnu::noinline]] void put16(std::string& bytes, size_t offset, WORD value) {
+    for (size_t i = 0; i < 2 && offset + i < bytes.size(); ++i) {
+        bytes[offset + i] = char((value >> (8 * i)) & 0xFF);
+    }
+}
 [[gnu::noinline]] void put32(std::string& bytes, size_t offset, DWORD value) {
     for (size_t i = 0; i < 4 && offset + i < bytes.size(); ++i) {
         bytes[offset + i] = char((value >> (8 * i)) & 0xFF);
@@ -94,7 +99,13 @@ const EmfCase kCases[] = {
     {"nBytes beyond the file", field(kNBytes, 0x7FFFFFF0), Outcome::Refused},
     {"nBytes within the header", field(kNBytes, 40), Outcome::Refused},
     {"nRecords huge", field(kNRecords, 0xFFFFFFFF), Outcome::Printed},
-    {"nHandles zero", field(kNHandles, 0), Outcome::Printed},
+    // The player keeps a table of nHandles objects: a record beyond it would write past the table.
+    {"nHandles zero", field(kNHandles, 0), Outcome::Refused},
+    {"nHandles one short of the objects",
+     [](std::string b) { return (put16(b, kNHandles, WORD((get32(b, kNHandles) & 0xFFFF) - 1)), b); },
+     Outcome::Refused},
+    {"nHandles of the largest table", [](std::string b) { return (put16(b, kNHandles, 0xFFFF), b); },
+     Outcome::Printed},
     {"header size beyond the file", field(kNSize, 0x7FFFFFF0), Outcome::Refused},
     {"description beyond the file",
      [](std::string b) {

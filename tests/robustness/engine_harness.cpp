@@ -9,6 +9,7 @@
 #include "engine/target_printers.h"
 #include "platform/text.h"
 #include "settings/profile.h"
+#include "testing/crash_report.h"
 #include "testing/watchdog.h"
 #include "tools/submitter/emf_page.h"
 
@@ -20,6 +21,10 @@ using testing_support::fileExists;
 namespace {
 
 constexpr DWORD kRunLimit = 20000; // one run on two printers takes well under a second
+
+// Every program of the suite reports a crash with its case and ends, rather than waiting in Wine's
+// debugger until the test's time is up.
+const bool kCrashesReported = (testing_support::reportCrashes(), true);
 
 submitter::Paper a4() {
     return *submitter::findPaper("A4");
