@@ -237,6 +237,9 @@ void PlaybackBench::playBare(const std::string& printer, const std::vector<std::
     p.StartDocA(dc, &docInfo_);
     for (const auto& path : pageFiles) {
         const HENHMETAFILE metafile = p.GetEnhMetaFileA(path.c_str());
+        // The engine walks the page's records before it plays them.
+        std::vector<BYTE> bits(p.GetEnhMetaFileBits(metafile, 0, nullptr));
+        p.GetEnhMetaFileBits(metafile, UINT(bits.size()), bits.data());
         ENHMETAHEADER header{};
         p.GetEnhMetaFileHeader(metafile, sizeof(header), &header);
         devMode->dmOrientation =
