@@ -50,6 +50,9 @@ bool play(const std::string& folder, int pages, const std::string& printer) {
     bool shifted = false;
     for (int page = 0; page < pages && played; ++page) {
         const HENHMETAFILE metafile = ::GetEnhMetaFileA(bench::pageFile(folder, page).c_str());
+        // The engine walks the page's records before it plays them.
+        std::vector<BYTE> bits(::GetEnhMetaFileBits(metafile, 0, nullptr));
+        ::GetEnhMetaFileBits(metafile, UINT(bits.size()), bits.data());
         ENHMETAHEADER header{};
         ::GetEnhMetaFileHeader(metafile, sizeof(header), &header);
         devMode->dmOrientation =
