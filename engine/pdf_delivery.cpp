@@ -36,13 +36,32 @@ PdfSettings readPdfSettings(const std::string& settingsFile) {
     return pdf;
 }
 
-void replaceDestination(EngineContext& context, const std::string& source, const std::string& destination) {
-    if (::MoveFileExA(source.c_str(), destination.c_str(), kReplacingMove)) {
-        return;
-    }
-    const std::string reason = platform::systemErrorText(context.system, ::GetLastError(),
-                                                         MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+// The system's text for a move that failed.
+void showMoveFailure(EngineContext& context, DWORD error) {
+    const std::string reason =
+        platform::systemErrorText(context.system, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
     context.ui.MessageBoxA(nullptr, reason.c_str(), platform::ansi(kPdfCaption).c_str(), MB_ICONINFORMATION);
+}
+
+// The file to be replaced is open in a viewer (or is a folder): the new PDF can still arrive under
+// another name.
+bool destinationInUse(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
+}
+
+bool exists(const std::string& path) {
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Replaces the destination; true when the PDF is dealt with (delivered, or its failure shown and
+// nothing more to try), false when it should go on under the numbering rule.
+bool replaceDestination(EngineContext& context, const std::string& source, const std::string& destination) {
+    if (::MoveFileExA(source.c_str(), destination.c_str(), kReplacingMove)) {
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    showMoveFailure(context, error);
+    return !(destinationInUse(error) && exists(source));
 }
 
 } // namespace
@@ -63,12 +82,18 @@ void DeliverPdf(EngineContext& context, const std::string& documentName, int pag
     const std::string base =
         pdf.sameName ? sameNameBase(documentName) : dateTimeBase(context.system.localTime());
 
-    if (pdf.replace) {
-        replaceDestination(context, source, pdfDestination(pdf.folder, base));
+    // A PDF that cannot replace the old one, because a viewer holds that open, still arrives under the
+    // next free number rather than being left behind in the spool folder.
+    if (pdf.replace && replaceDestination(context, source, pdfDestination(pdf.folder, base))) {
         return;
     }
     const PdfMove move = moveNumbered(source, pdf.folder, base);
     const bool delivered = move.status == ERROR_SUCCESS;
+    // A PDF that was made but cannot arrive (no such folder, the spool file held open, no free name)
+    // stays in the spool folder: the user is told why. No PDF at all is no loss and says nothing.
+    if (!delivered && exists(source)) {
+        showMoveFailure(context, move.status);
+    }
     (void)writeJobLog(context, move.destination, platform::ansi("PDFファイル"), pageCount,
                       delivered ? LogStatus::Ok : LogStatus::Ng);
     if (delivered && settings::readInteractive(settingsFile) != 0) {

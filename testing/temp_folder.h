@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scoped.h"
+
 namespace testing_support {
 
 class TempFolder {
@@ -30,6 +32,9 @@ void writeFile(const std::string& path, const std::string& bytes);
 // The whole file, or empty when it cannot be read.
 [[nodiscard]] std::string readFile(const std::string& path);
 [[nodiscard]] bool fileExists(const std::string& path);
+// Opens a file without delete sharing, as a viewer or another program may hold it: while the handle
+// is open the file can be read but neither deleted, renamed nor written.
+[[nodiscard]] platform::ScopedFile holdOpen(const std::string& path);
 [[nodiscard]] bool folderExists(const std::string& path);
 // The names of the files and folders in a folder (not "." and ".."), sorted; empty when it is missing.
 // With a pattern ("*.pdf"), only the names it matches.

@@ -48,11 +48,6 @@ void EngineRun::setArguments(const std::wstring& arguments) {
                         (arguments.empty() ? std::wstring() : L" " + arguments);
 }
 
-platform::ScopedFile holdOpen(const std::string& path) {
-    return platform::ScopedFile(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
 bool mutexIsFree(const char* name) {
     bool free = false;
     std::thread probe([&] {

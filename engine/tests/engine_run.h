@@ -54,10 +54,6 @@ struct EngineRun {
 
 class EngineRunFixture : public ::testing::Test, public EngineRun {};
 
-// Opens a file without delete sharing, as a viewer or another program may hold it: while the handle
-// is open the file cannot be deleted.
-[[nodiscard]] platform::ScopedFile holdOpen(const std::string& path);
-
 // True when another thread could take the named mutex at once (nobody holds it).
 [[nodiscard]] bool mutexIsFree(const char* name);
 

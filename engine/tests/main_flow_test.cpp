@@ -88,7 +88,7 @@ const FailureRow kFailureRows[] = {
     {"paper code missing", [](EngineRun& w) { w.writeJob("job1", "[EMF]\r\nCount=0\r\n"); },
      textOf({"用紙サイズ番号の取得に失敗しました。", "Failed to get the paper size code."}), 1},
     {"job description file not deletable",
-     [](EngineRun& w) { w.heldFile = engine_test::holdOpen(w.jobFile); },
+     [](EngineRun& w) { w.heldFile = testing_support::holdOpen(w.jobFile); },
      [](EngineRun& w, Language) {
          return platform::ansi("INI ファイルの削除に失敗しました。\n") + w.jobFile +
                 platform::ansi("\nCorvallo, Strandelとの併用はできません。");

@@ -162,12 +162,50 @@ TEST_F(PdfDeliveryTest, EmptyFolderIsReportedAndTheRootOfTheDriveTried) {
     EXPECT_EQ(logLines("20240913"), std::vector<std::string>{pdfLogLine("\\report.pdf", "NG")});
 }
 
-TEST_F(PdfDeliveryTest, MissingDestinationFolderEndsNumberingAndKeepsTheSpoolPdf) {
+TEST_F(PdfDeliveryTest, MissingDestinationFolderEndsNumberingKeepsTheSpoolPdfAndSaysWhy) {
     setSetting(section::kPdfFile, key::kFolder, root / "gone");
     deliver();
     EXPECT_TRUE(fileExists(spoolPdf));
     EXPECT_EQ(logLines("20240913"), std::vector<std::string>{pdfLogLine(root / "gone\\report.pdf", "NG")});
-    EXPECT_TRUE(ui.boxes.empty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].kind, RecordedMessageBox::Kind::MessageBoxA);
+    EXPECT_EQ(ui.boxes[0].text, platform::systemErrorText(system, ERROR_PATH_NOT_FOUND, 0));
+    EXPECT_EQ(ui.boxes[0].caption, platform::ansi("タンドラ３"));
+    EXPECT_EQ(ui.boxes[0].style, static_cast<UINT>(MB_ICONINFORMATION));
+}
+
+TEST_F(PdfDeliveryTest, ASpoolPdfHeldOpenStaysAndTheUserIsTold) {
+    const auto held = testing_support::holdOpen(spoolPdf);
+    ASSERT_TRUE(held);
+    deliver();
+    EXPECT_TRUE(fileExists(spoolPdf));
+    EXPECT_TRUE(testing_support::pdfFiles(pdfFolder).empty());
+    EXPECT_EQ(logLines("20240913"), std::vector<std::string>{pdfLogLine(pdfFolder + "\\report.pdf", "NG")});
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, platform::systemErrorText(system, ERROR_SHARING_VIOLATION, 0));
+}
+
+TEST_F(PdfDeliveryTest, APdfThatCannotReplaceOneOpenInAViewerArrivesNumbered) {
+    writeFile(pdfFolder + "\\report.pdf", "old, open in a viewer");
+    setSetting(section::kPdfFile, key::kOverwrite, "1");
+    DWORD error = ERROR_SUCCESS;
+    {
+        const auto viewer = testing_support::holdOpen(pdfFolder + "\\report.pdf");
+        ASSERT_TRUE(viewer);
+        // What the system answers to the replacing move while the viewer holds the old file.
+        ASSERT_FALSE(
+            ::MoveFileExA(spoolPdf.c_str(), (pdfFolder + "\\report.pdf").c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH));
+        error = ::GetLastError();
+        deliver();
+    }
+    EXPECT_EQ(readFile(pdfFolder + "\\report.pdf"), "old, open in a viewer");
+    EXPECT_EQ(readFile(pdfFolder + "\\report(1).pdf"), kNewPdf);
+    EXPECT_FALSE(fileExists(spoolPdf));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, platform::systemErrorText(system, error, 0));
+    EXPECT_EQ(logLines("20240913"),
+              std::vector<std::string>{pdfLogLine(pdfFolder + "\\report(1).pdf", "OK")});
 }
 
 TEST_F(PdfDeliveryTest, LogFailureDoesNotStopTheDelivery) {

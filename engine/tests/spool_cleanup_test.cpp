@@ -14,8 +14,8 @@
 
 namespace {
 
-using engine_test::holdOpen;
 using testing_support::fileExists;
+using testing_support::holdOpen;
 using testing_support::RecordedMessageBox;
 using testing_support::writeFile;
 
