@@ -106,6 +106,10 @@ void FakePrinting::addMetafile(const std::string& path, const RECTL& frame) {
     metafiles_[path] = frame;
 }
 
+void FakePrinting::removeMetafile(const std::string& path) {
+    metafiles_.erase(path);
+}
+
 void FakePrinting::fail(const std::string& function, const std::string& printer, int occurrence,
                         DWORD lastError) {
     failures_.push_back({function, printer, occurrence, lastError});

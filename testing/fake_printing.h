@@ -95,6 +95,8 @@ public:
     [[nodiscard]] MemoryPrinter* printer(const std::string& name);
     // A metafile that GetEnhMetaFileA finds under exactly this path, with this frame (0.01 mm).
     void addMetafile(const std::string& path, const RECTL& frame);
+    // GetEnhMetaFileA no longer finds the metafile (its file is gone).
+    void removeMetafile(const std::string& path);
     void fail(const std::string& function, const std::string& printer = {}, int occurrence = 0,
               DWORD lastError = ERROR_GEN_FAILURE);
 

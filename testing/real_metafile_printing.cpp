@@ -20,7 +20,9 @@ HENHMETAFILE RealMetafilePrinting::GetEnhMetaFileA(LPCSTR path) {
     platform::Scoped<RealMetafileTraits> real(::GetEnhMetaFileA(path));
     if (!real) {
         const DWORD error = ::GetLastError();
-        // Recorded through the fake, which does not know the path and fails as well.
+        // Recorded through the fake, which forgets the path (the page may have been read before its file
+        // went) and fails as well.
+        removeMetafile(path != nullptr ? path : "");
         (void)FakePrinting::GetEnhMetaFileA(path);
         ::SetLastError(error == ERROR_SUCCESS ? ERROR_INVALID_DATA : error);
         return nullptr;

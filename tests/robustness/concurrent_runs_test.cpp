@@ -137,9 +137,12 @@ TEST_F(ConcurrentRuns, TwentyJobsAtOnceEachPrintOnceInFullOnEveryPrinter) {
     std::vector<std::unique_ptr<automation::Program>> engines;
     for (const auto& jobFile : jobFiles) {
         engines.push_back(std::make_unique<automation::Program>());
-        ASSERT_TRUE(
-            engines.back()->start("\"" + installation_->program("Tandora.exe") + "\" \"" + jobFile + "\"",
-                                  false, installation_->installFolder()));
+        std::string command = "\"";
+        command += installation_->program("Tandora.exe");
+        command += "\" \"";
+        command += jobFile;
+        command += "\"";
+        ASSERT_TRUE(engines.back()->start(command, false, installation_->installFolder()));
     }
     // All run at once; each is watched in turn for a short while, so a message box of any of them is
     // seen and answered wherever the one holding the engines' mutex is.

@@ -170,14 +170,6 @@ TEST_P(EmfPages, ArePrintedOrRefusedWithAMessageAndLoseNothing) {
     robustness::expectNothingLost(h, before, exitCode);
 }
 
-std::string caseName(const ::testing::TestParamInfo<EmfCase>& info) {
-    std::string name;
-    for (const char* c = info.param.name; *c != '\0'; ++c) {
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, EmfPages, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, EmfPages, ::testing::ValuesIn(kCases), robustness::caseName<EmfCase>);
 
 } // namespace

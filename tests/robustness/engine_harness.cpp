@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cctype>
+
 #include "engine/job_description.h"
 #include "engine/main_flow.h"
 #include "engine/target_printers.h"
@@ -117,6 +119,14 @@ std::vector<std::vector<std::string>> EngineHarness::printedPages(const std::str
         printed.push_back(pages);
     }
     return printed;
+}
+
+std::string testName(const char* caseName) {
+    std::string name;
+    for (const char* c = caseName; *c != '\0'; ++c) {
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    }
+    return name;
 }
 
 } // namespace robustness

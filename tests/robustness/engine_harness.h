@@ -82,4 +82,11 @@ struct SpoolSnapshot {
 // - the job description file is gone only after a run that ended normally.
 void expectNothingLost(EngineHarness& harness, const SpoolSnapshot& before, int exitCode);
 
+// A case's name as a test name: every character but letters and digits becomes '_'.
+[[nodiscard]] std::string testName(const char* caseName);
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    return testName(info.param.name);
+}
+
 } // namespace robustness

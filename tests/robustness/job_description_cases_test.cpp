@@ -4,6 +4,8 @@
 // a clear message or prints, and loses nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,6 +125,15 @@ const JobCase kCases[] = {
     {"an entry naming a page outside the spool folder",
      [](EngineHarness& h) { return replaced(h.soundJob(3), h.pagePath(1), h.outsidePage()); }, 0, none(), 3,
      false, "Quarterly report.pdf"},
+    // Found by the mutation loop: the system names files without regard to case.
+    {"an entry naming its page in capitals",
+     [](EngineHarness& h) {
+         std::string capitals = h.pagePath(1);
+         std::transform(capitals.begin(), capitals.end(), capitals.begin(),
+                        [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); });
+         return replaced(h.soundJob(3), h.pagePath(1), capitals);
+     },
+     0, none(), 3, false, "Quarterly report.pdf"},
     {"an entry climbing out of the spool folder",
      [](EngineHarness& h) {
          return replaced(h.soundJob(3), h.pagePath(1), h.spoolFolder() + "\\..\\..\\Elsewhere\\keep.emf");
@@ -222,14 +233,26 @@ TEST_P(JobDescriptionFiles, EndWithAMessageOrPrintAndLoseNothing) {
     robustness::expectNothingLost(h, before, exitCode);
 }
 
-std::string caseName(const ::testing::TestParamInfo<JobCase>& info) {
-    std::string name;
-    for (const char* c = info.param.name; *c != '\0'; ++c) {
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    }
-    return name;
-}
+INSTANTIATE_TEST_SUITE_P(Cases, JobDescriptionFiles, ::testing::ValuesIn(kCases),
+                         robustness::caseName<JobCase>);
 
-INSTANTIATE_TEST_SUITE_P(Cases, JobDescriptionFiles, ::testing::ValuesIn(kCases), caseName);
+// Found by the mutation loop: the first page named again for the second. Every printer before the last
+// prints it twice; the last prints it, deletes it, and then says that the second page cannot be read.
+TEST(JobDescriptionFile, APageNamedTwiceIsDeletedOnceAndThenMissedWithAMessage) {
+    EngineHarness h;
+    h.writePages(2);
+    h.writeSpoolPdf();
+    h.writeJob(replaced(h.soundJob(2), "File1=" + h.pagePath(1), "File1=" + h.pagePath(0)));
+    const auto before = robustness::takeSnapshot(h);
+
+    EXPECT_EQ(h.run(), 0);
+
+    EXPECT_EQ(h.messages(), std::vector<std::string>{"Failed in GetEnhMetaFile()" + h.pagePath(0)});
+    EXPECT_EQ(h.printedPages(kPrinterA),
+              (std::vector<std::vector<std::string>>{{h.pagePath(0), h.pagePath(0)}}));
+    EXPECT_EQ(h.printedPages(kPrinterB), (std::vector<std::vector<std::string>>{{h.pagePath(0)}}));
+    EXPECT_TRUE(fileExists(h.pagePath(1))) << "a page the job does not name was deleted";
+    robustness::expectNothingLost(h, before, 0);
+}
 
 } // namespace

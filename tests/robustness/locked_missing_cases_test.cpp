@@ -148,7 +148,8 @@ const LockedCase kCases[] = {
          writeFile(h.root / "ProgramData\\Tandora", "a file where the folder should be");
      },
      0,
-     threeTimes("Tandora フォルダーを作成できません。"),
+     // A file of that name "exists", so the next step, the Log folder inside it, is the one that fails.
+     threeTimes("Tandora\\Log フォルダーを作成できません。"),
      {kPrinterA, kPrinterB},
      "Quarterly report.pdf"},
     {"the saved properties locked away",
@@ -212,14 +213,7 @@ TEST_P(LockedAndMissing, PrintWhatCanBePrintedAndSayWhatCouldNotBeDone) {
     robustness::expectNothingLost(h, before, exitCode);
 }
 
-std::string caseName(const ::testing::TestParamInfo<LockedCase>& info) {
-    std::string name;
-    for (const char* c = info.param.name; *c != '\0'; ++c) {
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, LockedAndMissing, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, LockedAndMissing, ::testing::ValuesIn(kCases),
+                         robustness::caseName<LockedCase>);
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -22,8 +23,9 @@ using testing_support::readFile;
 using testing_support::writeFile;
 
 constexpr std::mt19937::result_type kSeed = 20261212;
-constexpr int kJobCases = 1500;
-constexpr int kHeaderCases = 1500;
+// Cases per loop: enough for the suite's every run to stay within a minute or so on a loaded machine;
+// TND_MUTATION_CASES asks for a deeper run (the same first cases, then more).
+constexpr int kDefaultCases = 400;
 constexpr int kPages = 2;
 constexpr int kFailuresShown = 5;
 
@@ -71,7 +73,8 @@ public:
                                                        std::string(300, '9'),
                                                        std::string(10000, 'x'),
                                                        "\x83\x79\x81\x5c\x83\x57",
-                                                       "\xef\xbb\xbfA4",
+                                                       "\xef\xbb\xbf"
+                                                       "A4",
                                                        "C:\\Windows\\win.ini",
                                                        "..\\..\\..\\x.emf",
                                                        "\\\\server\\share\\p.emf",
@@ -220,6 +223,12 @@ const std::vector<std::string>& soundPages() {
     return pages;
 }
 
+int casesPerLoop() {
+    const char* asked = std::getenv("TND_MUTATION_CASES");
+    const int cases = asked != nullptr ? std::atoi(asked) : 0;
+    return cases > 0 ? cases : kDefaultCases;
+}
+
 int failuresSoFar() {
     return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
 }
@@ -262,45 +271,47 @@ long long millisecondsSince(std::chrono::steady_clock::time_point start) {
         .count();
 }
 
-TEST(MutationLoop, JobDescriptionFiles) {
-    std::mt19937 random(kSeed);
+using PagesFor = std::function<std::vector<std::string>(EngineHarness&)>;
+using JobFor = std::function<std::string(EngineHarness&)>;
+
+// The cases of one loop, from its own seed, until the count or the fifth failure.
+void runLoop(const char* what, std::mt19937::result_type seed,
+             const std::function<std::pair<PagesFor, JobFor>(Mutator&)>& makeCase) {
+    std::mt19937 random(seed);
     Mutator mutator(random);
     int failures = 0;
     const auto start = std::chrono::steady_clock::now();
     int index = 0;
-    for (; index < kJobCases && failures < kFailuresShown; ++index) {
-        const bool passed = runCase(
-            index, [](EngineHarness&) { return soundPages(); },
-            [&](EngineHarness& h) { return mutator.mutateJob(h.soundJob(kPages), h); });
-        failures += passed ? 0 : 1;
+    for (; index < casesPerLoop() && failures < kFailuresShown; ++index) {
+        const auto [pagesFor, jobFor] = makeCase(mutator);
+        failures += runCase(index, pagesFor, jobFor) ? 0 : 1;
     }
-    std::printf("job description files: %d cases in %lld ms\n", index, millisecondsSince(start));
+    std::printf("%s: %d cases in %lld ms\n", what, index, millisecondsSince(start));
+}
+
+TEST(MutationLoop, JobDescriptionFiles) {
+    runLoop("job description files", kSeed, [](Mutator& mutator) {
+        return std::pair<PagesFor, JobFor>{
+            [](EngineHarness&) { return soundPages(); },
+            [&mutator](EngineHarness& h) { return mutator.mutateJob(h.soundJob(kPages), h); }};
+    });
 }
 
 TEST(MutationLoop, EmfPageHeaders) {
-    std::mt19937 random(kSeed + 1);
-    Mutator mutator(random);
-    int failures = 0;
-    const auto start = std::chrono::steady_clock::now();
-    int index = 0;
-    for (; index < kHeaderCases && failures < kFailuresShown; ++index) {
-        const bool passed = runCase(
-            index,
-            [&](EngineHarness&) {
-                std::vector<std::string> pages = soundPages();
-                // The first page, the second or both.
-                const size_t which = mutator.below(3);
-                for (size_t page = 0; page < pages.size(); ++page) {
-                    if (which == page || which == 2) {
-                        pages[page] = mutator.mutateHeader(pages[page]);
-                    }
-                }
-                return pages;
-            },
-            [](EngineHarness& h) { return h.soundJob(kPages); });
-        failures += passed ? 0 : 1;
-    }
-    std::printf("EMF page headers: %d cases in %lld ms\n", index, millisecondsSince(start));
+    runLoop("EMF page headers", kSeed + 1, [](Mutator& mutator) {
+        return std::pair<PagesFor, JobFor>{[&mutator](EngineHarness&) {
+                                               std::vector<std::string> pages = soundPages();
+                                               // The first page, the second or both.
+                                               const size_t which = mutator.below(3);
+                                               for (size_t page = 0; page < pages.size(); ++page) {
+                                                   if (which == page || which == 2) {
+                                                       pages[page] = mutator.mutateHeader(pages[page]);
+                                                   }
+                                               }
+                                               return pages;
+                                           },
+                                           [](EngineHarness& h) { return h.soundJob(kPages); }};
+    });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/job_description.h"
 #include "engine/target_printers.h"
@@ -34,6 +35,19 @@ std::vector<std::wstring> emfFilesOf(const std::string& folder) {
         } while (::FindNextFileW(find.get(), &entry));
     }
     return files;
+}
+
+// The same file by its name: the system takes paths without regard to case and through "." and "..".
+bool samePath(const std::wstring& a, const std::wstring& b) {
+    const auto full = [](const std::wstring& path) {
+        wchar_t buffer[4 * MAX_PATH];
+        const DWORD length = ::GetFullPathNameW(path.c_str(), DWORD(std::size(buffer)), buffer, nullptr);
+        return length > 0 && length < std::size(buffer) ? std::wstring(buffer, length) : path;
+    };
+    const std::wstring fullA = full(a);
+    const std::wstring fullB = full(b);
+    return ::CompareStringOrdinal(fullA.c_str(), int(fullA.size()), fullB.c_str(), int(fullB.size()), TRUE) ==
+           CSTR_EQUAL;
 }
 
 bool exists(const std::wstring& path) {
@@ -88,7 +102,8 @@ void expectNothingLost(EngineHarness& harness, const SpoolSnapshot& before, int 
     }
     for (const auto& page : before.emfFiles) {
         if (!exists(page) && !before.targets.empty()) {
-            EXPECT_TRUE(std::find(printedOnLast.begin(), printedOnLast.end(), page) != printedOnLast.end())
+            EXPECT_TRUE(std::any_of(printedOnLast.begin(), printedOnLast.end(),
+                                    [&](const std::wstring& printed) { return samePath(printed, page); }))
                 << platform::narrow(page, CP_UTF8) << " is gone but was not printed";
         }
     }

@@ -148,14 +148,7 @@ TEST_P(SavedPropertiesFiles, PrintWithThemOrTheDefaultsOrSkipThePrinterWithAMess
     robustness::expectNothingLost(h, before, exitCode);
 }
 
-std::string caseName(const ::testing::TestParamInfo<SavedCase>& info) {
-    std::string name;
-    for (const char* c = info.param.name; *c != '\0'; ++c) {
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, SavedPropertiesFiles, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, SavedPropertiesFiles, ::testing::ValuesIn(kCases),
+                         robustness::caseName<SavedCase>);
 
 } // namespace

@@ -221,14 +221,7 @@ TEST_P(SettingsFiles, PrintOnTheChosenPrintersOrEndWithAMessage) {
     robustness::expectNothingLost(h, before, exitCode);
 }
 
-std::string caseName(const ::testing::TestParamInfo<SettingsCase>& info) {
-    std::string name;
-    for (const char* c = info.param.name; *c != '\0'; ++c) {
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsFiles, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsFiles, ::testing::ValuesIn(kCases),
+                         robustness::caseName<SettingsCase>);
 
 } // namespace
