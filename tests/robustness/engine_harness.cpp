@@ -99,8 +99,8 @@ void EngineHarness::setSetting(const char* section, const char* key, const std::
     ASSERT_TRUE(settings::writeString(settingsFile(), section, key, value));
 }
 
-int EngineHarness::run() {
-    testing_support::Watchdog limit(kRunLimit, "one engine run");
+int EngineHarness::run(std::string what) {
+    testing_support::Watchdog limit(kRunLimit, std::move(what));
     return engine::runEngine(context);
 }
 

@@ -54,8 +54,9 @@ public:
     void writeJob(const std::string& text);
     void setSetting(const char* section, const char* key, const std::string& value);
 
-    // One run of the engine, bounded in time; its exit code.
-    int run();
+    // One run of the engine, bounded in time; its exit code. A run over its time ends the test program
+    // with `what` as the reason.
+    int run(std::string what = "one engine run");
 
     // The page files played in ended documents of a printer, in order, one list per document.
     [[nodiscard]] std::vector<std::vector<std::string>> printedPages(const std::string& printer) const;

@@ -249,8 +249,6 @@ bool runCase(int index, const std::function<std::vector<std::string>(EngineHarne
     const auto before = robustness::takeSnapshot(h);
     const int failuresBefore = failuresSoFar();
 
-    const int exitCode = h.run();
-
     std::string what = "case " + std::to_string(index) + ", job description file:\n" + shown(job);
     for (int page = 0; page < kPages; ++page) {
         if (pages[size_t(page)] != soundPages()[size_t(page)]) {
@@ -258,6 +256,10 @@ bool runCase(int index, const std::function<std::vector<std::string>(EngineHarne
                     " header: " + shown(pages[size_t(page)].substr(0, 108));
         }
     }
+
+    // A run that hangs names its case before the test program ends.
+    const int exitCode = h.run(what);
+
     ::testing::ScopedTrace trace(__FILE__, __LINE__, what);
     EXPECT_TRUE(exitCode == 0 || exitCode == 1) << "exit code " << exitCode;
     EXPECT_TRUE(testing_support::fileExists(h.outsidePage()))
