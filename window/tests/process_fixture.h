@@ -1,6 +1,4 @@
-// The settings window as a real process in a simulated installation: Tnd3UI.exe copied into a folder of
-// its own with a spool folder, the installation registry value pointing there, and the prefix user's
-// settings folder set aside for the test and put back afterwards.
+// The settings window as a real process in a simulated installation (see testing/installed_programs.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,20 +10,14 @@
 #include <string>
 
 #include "platform/scoped.h"
-#include "testing/temp_folder.h"
+#include "testing/installed_programs.h"
 
 namespace window_tests {
 
 class WindowProcessTest : public ::testing::Test {
 protected:
-    WindowProcessTest();
-    ~WindowProcessTest() override;
-
-    testing_support::TempFolder root;
-
-    [[nodiscard]] std::string installFolder() const { return root / "Install"; }
-    [[nodiscard]] std::string spoolFolder() const { return installFolder() + "\\Output"; }
-    [[nodiscard]] std::string settingsFolder() const { return settingsFolder_; }
+    // Tnd3UI.exe installed in a folder of its own, the user's settings folder set aside.
+    testing_support::InstalledPrograms installed{"Tnd3UI.exe"};
 
     // Starts the installed Tnd3UI.exe with these arguments (after the program name).
     [[nodiscard]] platform::ScopedHandle start(const std::wstring& arguments);
@@ -36,11 +28,6 @@ protected:
     [[nodiscard]] HWND waitForWindow(std::chrono::milliseconds limit);
     // How many top-level windows carry the settings window's title.
     [[nodiscard]] int windowsWithTitle();
-
-private:
-    std::string settingsFolder_;
-    std::string setAsideFolder_;
-    std::optional<std::string> savedInstallation_;
 };
 
 inline constexpr wchar_t kEnglishTitle[] = L"Tandora 3(Setting Window)";
