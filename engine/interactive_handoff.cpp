@@ -57,9 +57,10 @@ HandOff handOffToSettingsWindow(EngineContext& context, const std::string& setti
     }
     context.system.Sleep(kWindowStartTime);
     // The window owns the hand-over mutex until the user prints or discards; a window that has not
-    // taken it yet lets the job through at once.
-    platform::OwnedMutex::take(context.system, settings::kHandOverMutexName).giveUp();
-
+    // taken it yet lets the job through at once. The mutex is kept while "Cancel" is read and, when the
+    // user discarded, until the spool folder is empty and the flag cleared: a run waiting behind this
+    // one then reads the cleared flag, so two runs never empty the folder at once.
+    platform::OwnedMutex handOver = platform::OwnedMutex::take(context.system, settings::kHandOverMutexName);
     if (settings::readInt(settingsFile, settings::section::kPrintJob, settings::key::kCancel,
                           settings::engine_default::kCancel) != 0) {
         (void)spoolCleanup(context, settings::spoolFolder(installationDirectory));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "platform/scoped.h"
 #include "testing/program.h"
@@ -131,7 +132,9 @@ SetupRun runSetup(const std::string& folder, std::chrono::milliseconds limit) {
     return run;
 }
 
-SetupRun runUninstaller(const std::string& folder, std::chrono::milliseconds limit) {
+namespace {
+
+SetupRun runUninstallerOnce(const std::string& folder, std::chrono::milliseconds limit) {
     SetupRun run;
     const auto end = Clock::now() + limit;
     automation::Program starter;
@@ -143,6 +146,28 @@ SetupRun runUninstaller(const std::string& folder, std::chrono::milliseconds lim
     run.boxes = starter.boxes();
     if (run.ended) {
         run.ended = waitForUninstallerCopy(starter.processId(), end, run.boxes);
+    } else {
+        for (const DWORD id : automation::childProcesses(starter.processId())) {
+            const platform::ScopedHandle copy(::OpenProcess(PROCESS_TERMINATE, FALSE, id));
+            if (copy) {
+                ::TerminateProcess(copy.get(), 1);
+            }
+        }
+    }
+    return run;
+}
+
+} // namespace
+
+SetupRun runUninstaller(const std::string& folder, std::chrono::milliseconds limit) {
+    SetupRun run = runUninstallerOnce(folder, limit);
+    // Wine now and then loses a new process while it sets it up, and the program that started it then
+    // waits in CreateProcess for good. A second run tells that apart from an uninstaller that hangs.
+    if (!run.ended && fileExists(folder + "\\Uninstall.exe")) {
+        std::fprintf(stderr, "Uninstall.exe /S did not end in time; it runs once more\n");
+        SetupRun again = runUninstallerOnce(folder, limit);
+        again.boxes.insert(again.boxes.begin(), run.boxes.begin(), run.boxes.end());
+        return again;
     }
     return run;
 }

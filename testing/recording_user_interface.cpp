@@ -12,6 +12,9 @@ std::string orEmpty(LPCSTR text) {
 } // namespace
 
 int RecordingUserInterface::answer() {
+    if (onBox) {
+        onBox(boxes.back());
+    }
     if (answers.empty()) {
         return IDOK;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     std::vector<RecordedWindowCall> windowCalls;
     std::deque<int> answers;
     HWND foundWindow = nullptr; // what FindWindowA returns
+    // Called for each box as it shows, before it is answered: what holds while the user reads it.
+    std::function<void(const RecordedMessageBox&)> onBox;
 
     int MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WORD language) override;
     int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override;

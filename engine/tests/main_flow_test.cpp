@@ -297,8 +297,15 @@ TEST_F(InteractiveTest, DiscardedJobsEmptyTheSpoolFolderAndNothingIsPrinted) {
     testing_support::writeFile(page, "x");
     testing_support::writeFile(pdf, "x");
     EXPECT_CALL(spooler, OpenPrinterA(_, _, _)).Times(0);
+    // A second run waiting behind this one must not read "Cancel" while the folder is being emptied.
+    bool handOverHeldDuringDeletion = false;
+    ui.onBox = [&](const testing_support::RecordedMessageBox&) {
+        handOverHeldDuringDeletion = !engine_test::mutexIsFree("Tnd3ExecWait");
+    };
 
     EXPECT_EQ(runBounded(*this), 0);
+    EXPECT_TRUE(handOverHeldDuringDeletion);
+    EXPECT_TRUE(engine_test::mutexIsFree("Tnd3ExecWait"));
     EXPECT_FALSE(fileExists(page));
     EXPECT_FALSE(fileExists(pdf));
     EXPECT_FALSE(fileExists(jobFile));

@@ -49,9 +49,7 @@ protected:
         }
         writeSettings(lines);
         setJobLog(true);
-        for (const auto& name : testing_support::folderEntries(spoolFolder())) {
-            ::DeleteFileA((spoolFolder() + "\\" + name).c_str());
-        }
+        emptySpoolFolder();
         pdfsBefore_ = testing_support::pdfFiles(testing_support::cupsOutputFolder(kPrinter));
         log_ = std::make_unique<e2e::JobLogTail>();
         openWindow();
@@ -149,16 +147,34 @@ protected:
         }
     }
 
-    // Waits for the engine's end, pressing OK on each of its boxes, which are returned.
-    std::vector<std::wstring> engineEnds(automation::Program& engine, DWORD exitCode) {
-        EXPECT_TRUE(engine.waitForExit(kJobLimit, [](const automation::MessageBoxInfo&) { return IDOK; }))
-            << "the engine run did not end";
-        EXPECT_EQ(engine.exitCode(), exitCode);
+    static int pressOk(const automation::MessageBoxInfo&) { return IDOK; }
+
+    static std::vector<std::wstring> boxTexts(const automation::Program& engine) {
         std::vector<std::wstring> texts;
         for (const auto& box : engine.boxes()) {
             texts.push_back(box.text);
         }
         return texts;
+    }
+
+    // Waits for the engine's end, pressing OK on each of its boxes, which are returned.
+    std::vector<std::wstring> engineEnds(automation::Program& engine, DWORD exitCode) {
+        EXPECT_TRUE(engine.waitForExit(kJobLimit, pressOk)) << "the engine run did not end";
+        EXPECT_EQ(engine.exitCode(), exitCode);
+        return boxTexts(engine);
+    }
+
+    // Waits for two runs at once, pressing OK on the boxes of each, whichever shows them first.
+    static bool bothEnd(automation::Program& one, automation::Program& other) {
+        const auto end = std::chrono::steady_clock::now() + kJobLimit;
+        while (one.running() || other.running()) {
+            if (std::chrono::steady_clock::now() >= end) {
+                return false;
+            }
+            (void)one.waitForExit(200ms, pressOk);
+            (void)other.waitForExit(200ms, pressOk);
+        }
+        return true;
     }
 
     automation::Program window_;
@@ -219,14 +235,21 @@ TEST_F(InteractiveHandOff, SwitchingOffWithNoDiscardsEveryWaitingJob) {
     ASSERT_TRUE(automation::postClick(dialog_, IDC_INTERACTIVE));
     answerWindowBox(L"Print job remained. Print it ? \n'No' will cancel the job.", IDNO);
 
-    // The waiting run empties the spool folder, one box per job description file.
-    const auto firstBoxes = engineEnds(*first, 0);
-    ASSERT_EQ(firstBoxes.size(), 2u);
-    for (const auto& text : firstBoxes) {
+    // One run empties the spool folder, one box per job description file, while it holds the hand-over;
+    // the other run reads the cleared flag after it and finds its job gone. The one that waited first
+    // is normally the one to clean, but the test does not depend on the order the system wakes them in.
+    ASSERT_TRUE(bothEnd(*first, *second)) << "the engine runs did not end";
+    const bool firstCleaned = first->boxes().size() == 2;
+    automation::Program& cleaner = firstCleaned ? *first : *second;
+    automation::Program& other = firstCleaned ? *second : *first;
+    const auto cleanerBoxes = boxTexts(cleaner);
+    ASSERT_EQ(cleanerBoxes.size(), 2u);
+    EXPECT_EQ(cleaner.exitCode(), 0u);
+    for (const auto& text : cleanerBoxes) {
         EXPECT_EQ(text.rfind(platform::widen(spoolFolder()) + L"\\", 0), 0u) << platform::narrow(text);
     }
-    // The run behind it finds its job gone.
-    EXPECT_EQ(engineEnds(*second, 1), std::vector<std::wstring>{L"Failed to get the paper size code."});
+    EXPECT_EQ(boxTexts(other), std::vector<std::wstring>{L"Failed to get the paper size code."});
+    EXPECT_EQ(other.exitCode(), 1u);
     EXPECT_TRUE(labelBecomes(L"Print Job(s) 0"));
     EXPECT_TRUE(log_->newLines().empty());
     EXPECT_TRUE(newPdfs().empty());

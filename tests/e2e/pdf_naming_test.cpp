@@ -67,7 +67,13 @@ void PrintTo(const NamingCase& row, std::ostream* out) {
     *out << row.rule;
 }
 
-class PdfNaming : public e2e::ProductInUse, public ::testing::WithParamInterface<NamingCase> {};
+class PdfNaming : public e2e::ProductInUse, public ::testing::WithParamInterface<NamingCase> {
+protected:
+    void SetUp() override {
+        ProductInUse::SetUp();
+        emptySpoolFolder();
+    }
+};
 
 TEST_P(PdfNaming, DeliversThePdfAsTheRuleSays) {
     const NamingCase& row = GetParam();

@@ -62,6 +62,12 @@ std::string ProductInUse::spoolFolder() {
     return installFolder() + "\\Output";
 }
 
+void ProductInUse::emptySpoolFolder() {
+    for (const auto& name : testing_support::folderEntries(spoolFolder())) {
+        ::DeleteFileA((spoolFolder() + "\\" + name).c_str());
+    }
+}
+
 void ProductInUse::writeSettings(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {

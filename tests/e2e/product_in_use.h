@@ -24,6 +24,9 @@ protected:
 
     [[nodiscard]] static std::string installFolder();
     [[nodiscard]] static std::string spoolFolder();
+    // Deletes whatever an earlier test left in the spool folder: a job left waiting there changes what
+    // the engine does with the next one.
+    static void emptySpoolFolder();
     // Replaces the user's Tandi.ini (CR LF line ends are added to each line).
     static void writeSettings(const std::vector<std::string>& lines);
     // "Log File" "Enable" of the user's Place.ini.

@@ -3,6 +3,13 @@
 
 namespace submitter {
 
+namespace {
+
+constexpr int kStartAttempts = 3;
+constexpr DWORD kStartRetryPause = 200; // milliseconds
+
+} // namespace
+
 std::string postConverterCommandLine(const std::string& program, const std::string& jobFile) {
     const bool quote = jobFile.find_first_of(" \t") != std::string::npos;
     return "\"" + program + "\" " + (quote ? "\"" + jobFile + "\"" : jobFile);
@@ -16,9 +23,18 @@ DWORD startPostConverter(platform::System& system, const std::string& program, c
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!system.CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
-        return ::GetLastError();
+    for (int attempt = 1;; ++attempt) {
+        if (system.CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                  folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+            break;
+        }
+        const DWORD error = ::GetLastError();
+        // Wine now and then loses a new process while it is being set up and reports an internal error;
+        // the program itself was never run, so starting it again cannot run the job twice.
+        if (error != ERROR_INTERNAL_ERROR || attempt == kStartAttempts) {
+            return error;
+        }
+        system.Sleep(kStartRetryPause);
     }
     const platform::ScopedSystemHandle processHandle(process.hProcess, platform::SystemHandleTraits{&system});
     const platform::ScopedSystemHandle threadHandle(process.hThread, platform::SystemHandleTraits{&system});

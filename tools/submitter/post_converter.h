@@ -13,7 +13,8 @@ namespace submitter {
 // blank, as its only argument.
 [[nodiscard]] std::string postConverterCommandLine(const std::string& program, const std::string& jobFile);
 
-// CreateProcess without waiting for the program; ERROR_SUCCESS or the error.
+// CreateProcess without waiting for the program; ERROR_SUCCESS or the error. A start lost by the
+// system before the program ran (ERROR_INTERNAL_ERROR) is tried again, three starts in all.
 [[nodiscard]] DWORD startPostConverter(platform::System& system, const std::string& program,
                                        const std::string& jobFile);
 

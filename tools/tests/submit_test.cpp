@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,14 +29,19 @@ public:
         std::string currentDirectory;
     };
     std::vector<Start> starts;
+    std::deque<DWORD> failFirst; // the errors of the first starts, one each
     DWORD failWith = ERROR_SUCCESS;
 
     BOOL CreateProcessA(LPCSTR, LPSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL, DWORD,
                         LPVOID, LPCSTR currentDirectory, LPSTARTUPINFOA,
                         LPPROCESS_INFORMATION information) override {
         starts.push_back({commandLine, currentDirectory != nullptr ? currentDirectory : ""});
-        if (failWith != ERROR_SUCCESS) {
-            ::SetLastError(failWith);
+        const DWORD error = failFirst.empty() ? failWith : failFirst.front();
+        if (!failFirst.empty()) {
+            failFirst.pop_front();
+        }
+        if (error != ERROR_SUCCESS) {
+            ::SetLastError(error);
             return FALSE;
         }
         *information = PROCESS_INFORMATION{};
@@ -201,6 +207,37 @@ TEST_F(Submit, AJobThatCannotBeHandedOverIsCompleteAndWaits) {
         EXPECT_EQ(report.error.rfind(c.error, 0), 0u) << report.error;
         EXPECT_EQ(report.jobFile, spool + "\\" + asked.jobName + ".ini");
         EXPECT_EQ(engine::readJobHeader(report.jobFile).pageCount, 3);
+    }
+}
+
+// Wine now and then loses a new process before it runs and says "Internal error"; only that failure
+// is worth another start, and never more than three in all.
+TEST_F(Submit, AStartLostBeforeTheProgramRanIsTriedAgain) {
+    struct Case {
+        const char* label;
+        std::deque<DWORD> failFirst;
+        DWORD failWith;
+        size_t starts;
+        int exitCode;
+    };
+    const std::vector<Case> cases = {
+        {"lost once", {ERROR_INTERNAL_ERROR}, ERROR_SUCCESS, 2, 0},
+        {"lost twice", {ERROR_INTERNAL_ERROR, ERROR_INTERNAL_ERROR}, ERROR_SUCCESS, 3, 0},
+        {"lost every time", {}, ERROR_INTERNAL_ERROR, 3, submitter::kNotStarted},
+        {"another error", {}, ERROR_ACCESS_DENIED, 1, submitter::kNotStarted},
+    };
+    int job = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        system.starts.clear();
+        system.failFirst = c.failFirst;
+        system.failWith = c.failWith;
+        SubmitOptions asked = options();
+        asked.jobName = "retry" + std::to_string(++job);
+        const SubmitReport report = submitJob(asked, system);
+        EXPECT_EQ(report.exitCode, c.exitCode) << report.error;
+        EXPECT_EQ(system.starts.size(), c.starts);
+        EXPECT_TRUE(testing_support::fileExists(report.jobFile)) << "the job waits either way";
     }
 }
 
