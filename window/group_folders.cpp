@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cwctype>
+#include <iterator>
 
 #include "platform/scoped.h"
 #include "platform/text.h"
@@ -73,6 +75,38 @@ bool removeTree(std::wstring folder) {
     return ::RemoveDirectoryW(folder.c_str()) != FALSE;
 }
 
+// The copy's name while it is made: as short as "Tandi.ini", so that it fits wherever the group's
+// files fit; the process id keeps two programs apart, the attempt two leftovers.
+constexpr unsigned kTemporaryNameAttempts = 16;
+
+std::wstring temporaryName(unsigned attempt) {
+    wchar_t name[16];
+    std::swprintf(name, std::size(name), L"~Tnd%04X",
+                  (unsigned(::GetCurrentProcessId()) * 16 + attempt) & 0xFFFF);
+    return name;
+}
+
+// A reader that holds the target open (the engine reading a saved properties file) only for a moment
+// keeps the move from replacing it: it is tried again for a while.
+constexpr int kMoveAttempts = 10;
+constexpr DWORD kMoveRetryDelay = 50;
+
+DWORD moveReplacing(const std::wstring& from, const std::wstring& to) {
+    DWORD error = 0;
+    for (int attempt = 0; attempt < kMoveAttempts; ++attempt) {
+        if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            return 0;
+        }
+        error = ::GetLastError();
+        if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION &&
+            error != ERROR_ACCESS_DENIED) {
+            break;
+        }
+        ::Sleep(kMoveRetryDelay);
+    }
+    return error != 0 ? error : ERROR_GEN_FAILURE;
+}
+
 } // namespace
 
 std::vector<std::string> groupFolderNames(const std::string& settingsFolder) {
@@ -103,11 +137,28 @@ GroupNameProblem checkGroupName(const std::string& settingsFolder, const std::st
 }
 
 DWORD copyReplacing(const std::string& from, const std::string& to) {
-    if (::CopyFileW(platform::widen(from).c_str(), platform::widen(to).c_str(), FALSE)) {
-        return 0;
+    const std::wstring target = platform::widen(to);
+    const std::wstring folder = target.substr(0, target.find_last_of(L'\\') + 1);
+    // The copy is made under a new name and then takes the target's place. A file or link already
+    // standing under the target's name is replaced as a directory entry, never written through, so a
+    // link planted there cannot carry the copy out of the folder; and a reader never sees half a file.
+    for (unsigned attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        const std::wstring temporary = folder + temporaryName(attempt);
+        // Fail-if-exists: an entry of that name (a link included) is never opened.
+        if (!::CopyFileW(platform::widen(from).c_str(), temporary.c_str(), TRUE)) {
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+                continue;
+            }
+            return error != 0 ? error : ERROR_GEN_FAILURE;
+        }
+        const DWORD error = moveReplacing(temporary, target);
+        if (error != 0) {
+            ::DeleteFileW(temporary.c_str());
+        }
+        return error;
     }
-    const DWORD error = ::GetLastError();
-    return error != 0 ? error : ERROR_GEN_FAILURE;
+    return ERROR_FILE_EXISTS;
 }
 
 DWORD copySavedPropertiesFiles(const std::string& fromFolder, const std::string& toFolder) {

@@ -24,7 +24,9 @@ enum class GroupNameProblem {
 // second byte of a double-byte character is never taken for a separator.
 [[nodiscard]] GroupNameProblem checkGroupName(const std::string& settingsFolder, const std::string& name);
 
-// CopyFile onto `to`, replacing it: 0, or the error that stopped it.
+// `from` copied into `to`'s folder under a new name, which then replaces `to` (a file, or a link, which is
+// replaced and never written through): 0, or the error that stopped it (ERROR_FILE_NOT_FOUND for a
+// missing source).
 [[nodiscard]] DWORD copyReplacing(const std::string& from, const std::string& to);
 
 // _Prop0 ... _Prop9 of one folder over those of another. A missing source is skipped (the target's file

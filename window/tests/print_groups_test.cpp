@@ -282,6 +282,96 @@ TEST_F(PrintGroupsTest, ALinkInsideADeletedGroupIsNeverFollowed) {
     EXPECT_EQ(readFile(outside + "\\keep.txt"), "precious");
 }
 
+// Links named like working files in a group folder: storing or saving the group replaces each link by
+// the copy and writes nothing where it points.
+class LinkedWorkingFilesTest : public PrintGroupsTest {
+protected:
+    void SetUp() override {
+        PrintGroupsTest::SetUp();
+        prepareWorkingFiles();
+        testing_support::createFolders(outside());
+        writeFile(outside() + "\\victim.ini", "precious ini");
+        writeFile(outside() + "\\victim0", "precious 0");
+    }
+    [[nodiscard]] std::string outside() const { return root / "Elsewhere"; }
+    static void link(const std::string& target, const std::string& name) {
+        ASSERT_EQ(testing_support::runUnix(
+                      "ln -s " + testing_support::shellQuote(testing_support::unixPath(target)) + " " +
+                      testing_support::shellQuote(testing_support::unixPath(name))),
+                  0);
+    }
+    // A link to a file, a link to nothing yet (a copy written through would make the file) and a link to
+    // a folder, named like three of the group's files.
+    void plantLinks(const std::string& groupName) {
+        link(outside() + "\\victim.ini", group(groupName) + "\\Tandi.ini");
+        link(outside() + "\\victim0", group(groupName) + "\\_Prop0");
+        link(outside() + "\\made1", group(groupName) + "\\_Prop1");
+    }
+    void expectOutsideUntouched() {
+        EXPECT_EQ(readFile(outside() + "\\victim.ini"), "precious ini");
+        EXPECT_EQ(readFile(outside() + "\\victim0"), "precious 0");
+        EXPECT_FALSE(fileExists(outside() + "\\made1"));
+    }
+    void expectGroupHoldsTheWorkingFiles(const std::string& groupName) {
+        EXPECT_THAT(readFile(group(groupName) + "\\Tandi.ini"), ::testing::HasSubstr("Printer1=Tnd-A"));
+        EXPECT_EQ(readFile(group(groupName) + "\\_Prop0"), "working 0");
+        EXPECT_EQ(readFile(group(groupName) + "\\_Prop1"), "working 1");
+        // No copy is left behind under the name it was made with.
+        EXPECT_THAT(groupFiles(groupName), UnorderedElementsAre("Tandi.ini", "_Prop0", "_Prop1"));
+    }
+    [[nodiscard]] std::vector<std::string> groupFiles(const std::string& groupName) const {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA entry{};
+        const HANDLE find = ::FindFirstFileA((group(groupName) + "\\*").c_str(), &entry);
+        if (find == INVALID_HANDLE_VALUE) {
+            return names;
+        }
+        do {
+            if (std::string(entry.cFileName) != "." && std::string(entry.cFileName) != "..") {
+                names.push_back(entry.cFileName);
+            }
+        } while (::FindNextFileA(find, &entry));
+        ::FindClose(find);
+        return names;
+    }
+};
+
+TEST_F(LinkedWorkingFilesTest, StoringTheCurrentGroupReplacesTheLinks) {
+    plantLinks("Office");
+    open();
+    EXPECT_TRUE(dialog->StoreCurrentGroup());
+    expectOutsideUntouched();
+    expectGroupHoldsTheWorkingFiles("Office");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(LinkedWorkingFilesTest, SavingOverAGroupReplacesTheLinks) {
+    testing_support::createFolders(group("Home"));
+    plantLinks("Home");
+    open();
+    auto groups = groupDialog();
+    ui.answers = {IDOK};
+    enterName(*groups, "Home");
+    press(*groups, IDC_GROUP_SAVE);
+    EXPECT_EQ(takeBoxes().size(), 1u); // the question whether to overwrite
+    EXPECT_EQ(groups->endedWith(), std::optional<INT_PTR>(IDOK));
+    expectOutsideUntouched();
+    expectGroupHoldsTheWorkingFiles("Home");
+}
+
+TEST_F(LinkedWorkingFilesTest, ALinkToAFolderIsNotReplacedAndTheCopyFailsWithItsReason) {
+    link(outside(), group("Office") + "\\_Prop0");
+    open();
+    EXPECT_FALSE(dialog->StoreCurrentGroup());
+    const auto boxes = takeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes[0].text.empty());
+    EXPECT_EQ(boxes[0].style, kNotice);
+    expectOutsideUntouched();
+    EXPECT_FALSE(fileExists(outside() + "\\_Prop0"));
+    EXPECT_THAT(groupFiles("Office"), UnorderedElementsAre("Tandi.ini", "_Prop0"));
+}
+
 TEST_F(PrintGroupsTest, ChoosingAGroupStoresTheCurrentOneAndRestoresTheChosen) {
     prepareWorkingFiles();
     testing_support::createFolders(group("Home"));
