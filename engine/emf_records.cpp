@@ -1,5 +1,5 @@
-// Whether a page's records can be played without reading past the page, going round for ever or
-// writing past the player's table of objects.
+// Whether a page's records can be played without reading past the page, going round for ever, writing
+// past the player's table of objects or drawing at a scale no device has.
 #include "engine/emf_records.h"
 
 #include <algorithm>
@@ -50,6 +50,18 @@ bool placeFits(ObjectUse use, DWORD place, DWORD tableSize) {
     return place >= 1 && place < tableSize;
 }
 
+// The player scales the records from the reference device's pixels by its size in millimetres. A size
+// of zero or less, or fewer than half a pixel per millimetre (no screen or printer has so few),
+// turns one record into a drawing thousands of times too large, which takes the system's player many
+// seconds per page; such a header is damaged, not a device.
+bool referenceDeviceIsSound(const ENHMETAHEADER& header) {
+    const auto axisIsSound = [](LONG pixels, LONG millimetres) {
+        return pixels > 0 && millimetres > 0 && 2 * LONGLONG(pixels) >= LONGLONG(millimetres);
+    };
+    return axisIsSound(header.szlDevice.cx, header.szlMillimeters.cx) &&
+           axisIsSound(header.szlDevice.cy, header.szlMillimeters.cy);
+}
+
 } // namespace
 
 bool recordsArePlayable(platform::Gdi& gdi, HENHMETAFILE metafile) {
@@ -63,6 +75,9 @@ bool recordsArePlayable(platform::Gdi& gdi, HENHMETAFILE metafile) {
     }
     ENHMETAHEADER header{};
     std::memcpy(&header, bytes.data(), std::min<size_t>(sizeof(header), bytes.size()));
+    if (!referenceDeviceIsSound(header)) {
+        return false;
+    }
     size_t offset = 0;
     while (offset < bytes.size()) {
         if (bytes.size() - offset < sizeof(EMR)) {

@@ -60,7 +60,11 @@ int runEngine(EngineContext& context) {
         }
     }
 
-    const TargetPrinters targets = LoadTargetPrinters(context, *settingsFile);
+    // The job prints by the settings as they stand now, all read together: the settings window may
+    // choose another print group while the pages print, which replaces the working files.
+    TargetPrinters targets = LoadTargetPrinters(context, *settingsFile);
+    readSavedPropertiesOfTargets(targets, *settingsFile);
+    const PdfSettings pdf = readPdfSettings(*settingsFile);
     if (targets.availableSum == 0) {
         showError(context, texts::kNoSlotEnabled);
         return 1;
@@ -90,7 +94,7 @@ int runEngine(EngineContext& context) {
         playOnTargets(context, targets, header.pageCount, docInfo, header.paperCode, *jobFile, *settingsFile);
     }
     cancelPrintedQueueJob(context);
-    DeliverPdf(context, header.documentName, header.pageCount, *jobFile, *settingsFile);
+    DeliverPdf(context, header.documentName, header.pageCount, *jobFile, pdf, *settingsFile);
 
     context.system.Sleep(kJobFileDeletionDelay);
     if (!::DeleteFileA(jobFile->c_str())) {

@@ -19,23 +19,6 @@ namespace {
 
 constexpr DWORD kReplacingMove = MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH;
 
-struct PdfSettings {
-    bool keep = false;
-    std::string folder;
-    bool sameName = false;
-    bool replace = false;
-};
-
-PdfSettings readPdfSettings(const std::string& settingsFile) {
-    using namespace settings;
-    PdfSettings pdf;
-    pdf.keep = readPdfSwitch(settingsFile, Program::Engine) != 0;
-    pdf.folder = readString(settingsFile, section::kPdfFile, key::kFolder, "", kPathLimit);
-    pdf.sameName = readInt(settingsFile, section::kPdfFile, key::kSameName, engine_default::kSameName) != 0;
-    pdf.replace = readInt(settingsFile, section::kPdfFile, key::kOverwrite, engine_default::kOverwrite) != 0;
-    return pdf;
-}
-
 // The system's text for a move that failed.
 void showMoveFailure(EngineContext& context, DWORD error) {
     const std::string reason =
@@ -66,10 +49,24 @@ bool replaceDestination(EngineContext& context, const std::string& source, const
 
 } // namespace
 
+PdfSettings readPdfSettings(const std::string& settingsFile) {
+    using namespace settings;
+    PdfSettings pdf;
+    pdf.keep = readPdfSwitch(settingsFile, Program::Engine) != 0;
+    pdf.folder = readString(settingsFile, section::kPdfFile, key::kFolder, "", kPathLimit);
+    pdf.sameName = readInt(settingsFile, section::kPdfFile, key::kSameName, engine_default::kSameName) != 0;
+    pdf.replace = readInt(settingsFile, section::kPdfFile, key::kOverwrite, engine_default::kOverwrite) != 0;
+    return pdf;
+}
+
 void DeliverPdf(EngineContext& context, const std::string& documentName, int pageCount,
                 const std::string& jobFile, const std::string& settingsFile) {
+    DeliverPdf(context, documentName, pageCount, jobFile, readPdfSettings(settingsFile), settingsFile);
+}
+
+void DeliverPdf(EngineContext& context, const std::string& documentName, int pageCount,
+                const std::string& jobFile, const PdfSettings& pdf, const std::string& settingsFile) {
     const std::string source = jobPdfPath(jobFile);
-    const PdfSettings pdf = readPdfSettings(settingsFile);
     if (!pdf.keep) {
         ::DeleteFileA(source.c_str());
         return;

@@ -61,10 +61,11 @@ class PrinterPlayback {
 public:
     PrinterPlayback(EngineContext& context, const std::string& printer, int slotIndex, int remaining,
                     int pageCount, const DOCINFOA& docInfo, const std::string& jobFile,
-                    const std::string& settingsFile, const std::vector<std::string>& pageFiles)
+                    const std::string& settingsFile, const std::vector<std::string>& pageFiles,
+                    const settings::SavedProperties* savedAtStart)
         : context_(context), printer_(printer), slotIndex_(slotIndex), remaining_(remaining),
           pageCount_(pageCount), docInfo_(docInfo), jobFile_(jobFile), settingsFile_(settingsFile),
-          pageFiles_(pageFiles) {}
+          pageFiles_(pageFiles), savedAtStart_(savedAtStart) {}
 
     void run();
 
@@ -90,7 +91,8 @@ private:
     const DOCINFOA& docInfo_;
     const std::string& jobFile_;
     const std::string& settingsFile_;
-    const std::vector<std::string>& pageFiles_; // as far as the job description file names them
+    const std::vector<std::string>& pageFiles_;     // as far as the job description file names them
+    const settings::SavedProperties* savedAtStart_; // null: the file is read at this printer's turn
     bool viewportShifted_ = false;
 };
 
@@ -163,7 +165,11 @@ std::optional<ChosenDevMode> PrinterPlayback::chooseDevMode(DevMode defaults) {
         fail(platform::pick(texts::kNoAppData, context_.language));
         return std::nullopt;
     }
-    settings::SavedProperties saved = settings::readSavedProperties(settingsFile_, *appData, slotIndex_);
+    // Saved properties read with the rest of the job's settings are used as read then: a print group
+    // chosen since has replaced the files.
+    settings::SavedProperties saved =
+        savedAtStart_ != nullptr ? *savedAtStart_
+                                 : settings::readSavedProperties(settingsFile_, *appData, slotIndex_);
     switch (saved.use) {
     case settings::SavedPropertiesUse::Used:
         return ChosenDevMode{DevMode(std::move(saved.devMode)), false};
@@ -276,7 +282,7 @@ void PlayOnPrinter(EngineContext& context, const std::string& printer, int slotI
                    const std::string& settingsFile) {
     const std::vector<std::string> pageFiles = readPageFiles(jobFile, pageCount);
     PrinterPlayback(context, printer, slotIndex, remaining, pageCount, docInfo, jobFile, settingsFile,
-                    pageFiles)
+                    pageFiles, nullptr)
         .run();
 }
 
@@ -296,7 +302,8 @@ void playOnTargets(EngineContext& context, const TargetPrinters& targets, int pa
         if (isTarget(targets, slot)) {
             --remaining;
             PrinterPlayback(context, targets.names[slot], int(slot), remaining, pageCount, docInfo, jobFile,
-                            settingsFile, pageFiles)
+                            settingsFile, pageFiles,
+                            targets.savedProperties[slot] ? &*targets.savedProperties[slot] : nullptr)
                 .run();
         }
     }

@@ -37,6 +37,14 @@ TargetPrinters LoadTargetPrinters(EngineContext&, const std::string& settingsFil
     return targets;
 }
 
+void readSavedPropertiesOfTargets(TargetPrinters& targets, const std::string& settingsFile) {
+    for (size_t slot = 0; slot < targets.names.size(); ++slot) {
+        if (targets.available[slot] != 0 && !targets.names[slot].empty()) {
+            targets.savedProperties[slot] = settings::readSavedPropertiesBeside(settingsFile, int(slot));
+        }
+    }
+}
+
 int CountTargetPrinters(EngineContext& context) {
     const auto settingsFile = settings::settingsFilePath(context.lookup());
     if (!settingsFile) {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "engine/engine_context.h"
+#include "settings/saved_properties.h"
 
 namespace engine {
 
@@ -16,9 +18,16 @@ struct TargetPrinters {
     int targetCount = 0;                 // the number of target printers
     int availableSum = 0;                // the number of enabled slots
     int pdfSwitch = 0;                   // "PDF File" "yes"
+    // Each target printer's saved properties as they stood when the job's settings were taken; a slot
+    // without them reads its file when its turn comes.
+    std::array<std::optional<settings::SavedProperties>, 10> savedProperties{};
 };
 
 [[nodiscard]] TargetPrinters LoadTargetPrinters(EngineContext& context, const std::string& settingsFile);
+
+// Reads the saved properties of every target printer now (switch and file, from the settings file's
+// folder), so that the job keeps them whatever replaces the files while it prints.
+void readSavedPropertiesOfTargets(TargetPrinters& targets, const std::string& settingsFile);
 
 // The target count read again from the settings file; 1 after a message when the path is not found.
 [[nodiscard]] int CountTargetPrinters(EngineContext& context);

@@ -48,17 +48,11 @@ bool readWhole(HANDLE file, std::vector<BYTE>& bytes) {
     return true;
 }
 
-} // namespace
-
-std::string savedPropertiesPath(const std::string& appDataFolder, int slotIndex) {
-    return appDataFolder + "\\" + kFolderName + "\\" + savedPropertiesFileName(slotIndex);
-}
-
-SavedProperties readSavedProperties(const std::string& settingsFile, const std::string& appDataFolder,
-                                    int slotIndex) {
+// The switch of the slot in the settings file, then the file at `path`.
+SavedProperties readSavedPropertiesFile(const std::string& settingsFile, const std::string& path,
+                                        int slotIndex) {
     const int enabled = readInt(settingsFile, section::kPrinters, slotKey(key::kProp, slotIndex + 1).c_str(),
                                 engine_default::kProp);
-    const std::string path = savedPropertiesPath(appDataFolder, slotIndex);
     if (enabled == 0 || ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
         return {SavedPropertiesUse::NotUsed, {}};
     }
@@ -74,6 +68,22 @@ SavedProperties readSavedProperties(const std::string& settingsFile, const std::
         return {SavedPropertiesUse::ReadFailed, {}};
     }
     return result;
+}
+
+} // namespace
+
+std::string savedPropertiesPath(const std::string& appDataFolder, int slotIndex) {
+    return appDataFolder + "\\" + kFolderName + "\\" + savedPropertiesFileName(slotIndex);
+}
+
+SavedProperties readSavedProperties(const std::string& settingsFile, const std::string& appDataFolder,
+                                    int slotIndex) {
+    return readSavedPropertiesFile(settingsFile, savedPropertiesPath(appDataFolder, slotIndex), slotIndex);
+}
+
+SavedProperties readSavedPropertiesBeside(const std::string& settingsFile, int slotIndex) {
+    const std::string folder = settingsFile.substr(0, settingsFile.find_last_of('\\') + 1);
+    return readSavedPropertiesFile(settingsFile, folder + savedPropertiesFileName(slotIndex), slotIndex);
 }
 
 } // namespace settings

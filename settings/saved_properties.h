@@ -32,4 +32,8 @@ struct SavedProperties {
 [[nodiscard]] SavedProperties readSavedProperties(const std::string& settingsFile,
                                                   const std::string& appDataFolder, int slotIndex);
 
+// The same read of the saved properties file in the settings file's own folder, which needs no look-up
+// of the application-data folder (and so shows nothing).
+[[nodiscard]] SavedProperties readSavedPropertiesBeside(const std::string& settingsFile, int slotIndex);
+
 } // namespace settings

@@ -30,6 +30,9 @@ constexpr size_t kNHandles = 56;
 constexpr size_t kNDescription = 60;
 constexpr size_t kOffDescription = 64;
 constexpr size_t kNPalEntries = 68;
+constexpr size_t kDeviceWidth = 72; // szlDevice, then szlMillimeters: the reference device
+constexpr size_t kDeviceHeight = 76;
+constexpr size_t kDeviceMillimetresHigh = 84;
 
 // Not inlined: GCC 12 takes the short-string buffer of an inlined caller for the only storage.
 [[gnu::noinline]] void put16(std::string& bytes, size_t offset, WORD value) {
@@ -115,6 +118,15 @@ const EmfCase kCases[] = {
      },
      Outcome::Printed},
     {"palette entries huge", field(kNPalEntries, 0xFFFFFFFF), Outcome::Printed},
+    // The player scales by the reference device: too few pixels per millimetre made each page take
+    // seconds (the deep mutation loop's slow cases had a height of -1 and of 1 pixel).
+    {"reference device of a negative height", field(kDeviceHeight, 0xFFFFFFFF), Outcome::Refused},
+    {"reference device one pixel high", field(kDeviceHeight, 1), Outcome::Refused},
+    {"reference device of no width", field(kDeviceWidth, 0), Outcome::Refused},
+    {"reference device of no millimetres", field(kDeviceMillimetresHigh, 0), Outcome::Refused},
+    {"reference device of half a pixel per millimetre",
+     [](std::string b) { return (put32(b, kDeviceHeight, (get32(b, kDeviceMillimetresHigh) + 1) / 2), b); },
+     Outcome::Printed},
     {"a record of size zero", [](std::string b) { return (put32(b, firstRecord(b) + 4, 0), b); },
      Outcome::Refused},
     {"a record larger than the file",

@@ -28,6 +28,7 @@ constexpr std::mt19937::result_type kSeed = 20261212;
 constexpr int kDefaultCases = 400;
 constexpr int kPages = 2;
 constexpr int kFailuresShown = 5;
+constexpr long long kSlowCase = 2000;
 
 // What a failing case looked like: printable bytes as they are, the others in hex.
 std::string shown(const std::string& bytes) {
@@ -233,6 +234,11 @@ int failuresSoFar() {
     return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
 }
 
+long long millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 // One case in a spool folder of its own: the pages and the job as made for it, a whole engine run, and
 // the checks. False when a check failed.
 bool runCase(int index, const std::function<std::vector<std::string>(EngineHarness&)>& pagesFor,
@@ -257,8 +263,13 @@ bool runCase(int index, const std::function<std::vector<std::string>(EngineHarne
         }
     }
 
-    // A run that hangs names its case before the test program ends.
+    // A run that hangs names its case before the test program ends; a slow one, which may hang on a
+    // busier machine, is named as well.
+    const auto start = std::chrono::steady_clock::now();
     const int exitCode = h.run(what);
+    if (const long long took = millisecondsSince(start); took > kSlowCase) {
+        std::printf("slow case (%lld ms): %s\n", took, what.c_str());
+    }
 
     ::testing::ScopedTrace trace(__FILE__, __LINE__, what);
     EXPECT_TRUE(exitCode == 0 || exitCode == 1) << "exit code " << exitCode;
@@ -266,11 +277,6 @@ bool runCase(int index, const std::function<std::vector<std::string>(EngineHarne
         << "a file outside the spool folder was deleted";
     robustness::expectNothingLost(h, before, exitCode);
     return failuresSoFar() == failuresBefore;
-}
-
-long long millisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-        .count();
 }
 
 using PagesFor = std::function<std::vector<std::string>(EngineHarness&)>;
