@@ -62,9 +62,15 @@ int runEngine(EngineContext& context) {
 
     // The job prints by the settings as they stand now, all read together: the settings window may
     // choose another print group while the pages print, which replaces the working files.
-    TargetPrinters targets = LoadTargetPrinters(context, *settingsFile);
-    readSavedPropertiesOfTargets(targets, *settingsFile);
-    const PdfSettings pdf = readPdfSettings(*settingsFile);
+    TargetPrinters targets;
+    PdfSettings pdf;
+    {
+        const platform::OwnedMutex switching = platform::OwnedMutex::takeWithin(
+            context.system, settings::kWorkingFilesMutexName, settings::kWorkingFilesWait);
+        targets = LoadTargetPrinters(context, *settingsFile);
+        readSavedPropertiesOfTargets(targets, *settingsFile);
+        pdf = readPdfSettings(*settingsFile);
+    }
     if (targets.availableSum == 0) {
         showError(context, texts::kNoSlotEnabled);
         return 1;

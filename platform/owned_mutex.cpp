@@ -20,6 +20,10 @@ OwnedMutex& OwnedMutex::operator=(OwnedMutex&& other) noexcept {
 }
 
 OwnedMutex OwnedMutex::take(System& system, const char* name) {
+    return takeWithin(system, name, INFINITE);
+}
+
+OwnedMutex OwnedMutex::takeWithin(System& system, const char* name, DWORD milliseconds) {
     OwnedMutex mutex;
     mutex.system_ = &system;
     mutex.handle_ = system.CreateMutexA(nullptr, TRUE, name);
@@ -30,7 +34,7 @@ OwnedMutex OwnedMutex::take(System& system, const char* name) {
         mutex.owned_ = true;
         return mutex;
     }
-    const DWORD result = system.WaitForSingleObject(mutex.handle_, INFINITE);
+    const DWORD result = system.WaitForSingleObject(mutex.handle_, milliseconds);
     mutex.owned_ = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
     ::SetLastError(ERROR_SUCCESS);
     return mutex;

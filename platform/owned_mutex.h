@@ -20,6 +20,9 @@ public:
     // without time limit and clears the last error. A holder that ended without releasing it (an
     // abandoned wait) hands it over as well.
     [[nodiscard]] static OwnedMutex take(System& system, const char* name);
+    // The same, waiting at most `milliseconds`; not owned when another holder kept it that long (or the
+    // mutex could not be made).
+    [[nodiscard]] static OwnedMutex takeWithin(System& system, const char* name, DWORD milliseconds);
 
     [[nodiscard]] bool owned() const { return owned_; }
 

@@ -91,6 +91,14 @@ private:
     void mapPrintGroups();
     [[nodiscard]] std::string settingsFolder() const;
     [[nodiscard]] std::string currentGroupName() const;
+    // What replacing the working files by a group's did: 0 or the error of each copy, and whether the
+    // group's name was written as the current one.
+    struct GroupSwitch {
+        DWORD settingsFileError = 0;
+        bool currentGroupWritten = false;
+        DWORD savedPropertiesError = 0;
+    };
+    [[nodiscard]] GroupSwitch switchWorkingFiles(const std::string& chosen);
 
     // PDF options (pdf_options.cpp).
     void mapPdfOptions();

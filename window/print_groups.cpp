@@ -2,7 +2,9 @@
 // between the working files and the current group's folder.
 #include "window/main_dialog.h"
 
+#include "platform/owned_mutex.h"
 #include "platform/text.h"
+#include "settings/hand_off.h"
 #include "settings/profile.h"
 #include "window/edit_group_dialog.h"
 #include "window/print_group_messages.h"
@@ -117,25 +119,42 @@ void CTndMain_UIDlg::SelectGroup() {
         messages.show(nullptr, kNoGroupChosen, MB_OK | MB_ICONINFORMATION, platform::kEnglishButtons);
         return;
     }
-    const std::string groupFolder = settingsFolder() + "\\" + *chosen;
-    if (const DWORD error = copyReplacing(groupFolder + "\\" + settings::kSettingsFileName, settingsFile_);
-        error != 0) {
-        messages.copyFailed(nullptr, error);
+    const GroupSwitch switched = switchWorkingFiles(*chosen);
+    if (switched.settingsFileError != 0) {
+        messages.copyFailed(nullptr, switched.settingsFileError);
         return;
     }
-    if (!settings::writeString(settingsFile_, settings::section::kPrintGroup, settings::key::kCurrentSelected,
-                               *chosen)) {
+    if (!switched.currentGroupWritten) {
         messages.show(nullptr, kGroupNotSaved, MB_OK | MB_ICONINFORMATION, platform::kEnglishButtons);
     }
     loadPdfSwitchAndFolder();
-    if (const DWORD error = copySavedPropertiesFiles(groupFolder, settingsFolder()); error != 0) {
-        messages.copyFailed(nullptr, error);
+    if (switched.savedPropertiesError != 0) {
+        messages.copyFailed(nullptr, switched.savedPropertiesError);
         return;
     }
     UpdateData(true);
     (void)settings::writeString(settingsFile_, settings::section::kInteractiveMode, settings::key::kEnable,
                                 m_Interactive.isChecked() ? settings::kOn : settings::kOff);
     (void)ReloadSettings();
+}
+
+// The chosen group's settings file and saved properties files over the working files, with the group's
+// name as the current one. An engine run reads a job's settings while holding the same mutex, so it
+// takes either the group before or the group after, never half of each; the messages come after it is
+// given up, so that no engine waits on a message box.
+CTndMain_UIDlg::GroupSwitch CTndMain_UIDlg::switchWorkingFiles(const std::string& chosen) {
+    const platform::OwnedMutex switching = platform::OwnedMutex::takeWithin(
+        services_.system, settings::kWorkingFilesMutexName, settings::kWorkingFilesWait);
+    GroupSwitch result;
+    const std::string groupFolder = settingsFolder() + "\\" + chosen;
+    result.settingsFileError = copyReplacing(groupFolder + "\\" + settings::kSettingsFileName, settingsFile_);
+    if (result.settingsFileError != 0) {
+        return result;
+    }
+    result.currentGroupWritten = settings::writeString(settingsFile_, settings::section::kPrintGroup,
+                                                       settings::key::kCurrentSelected, chosen);
+    result.savedPropertiesError = copySavedPropertiesFiles(groupFolder, settingsFolder());
+    return result;
 }
 
 } // namespace window

@@ -245,7 +245,8 @@ TEST_F(InteractiveTest, SettingsWindowIsStartedFromTheInstallationDirectoryAndGi
     EXPECT_EQ(start.flags, 0u);
     EXPECT_EQ(start.startupFlags, DWORD(STARTF_USESHOWWINDOW));
     EXPECT_EQ(start.showWindow, SW_SHOWNORMAL);
-    EXPECT_THAT(order, ::testing::ElementsAre("Tnd3Existed", "Sleep 2000", "Tnd3ExecWait", "Sleep 500"));
+    EXPECT_THAT(order, ::testing::ElementsAre("Tnd3Existed", "Sleep 2000", "Tnd3ExecWait", "Tnd3WorkingFiles",
+                                              "Sleep 500"));
     EXPECT_FALSE(fileExists(jobFile));
     EXPECT_TRUE(engine_test::mutexIsFree("Tnd3ExecWait"));
 }

@@ -6,8 +6,11 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/robustness/engine_harness.h"
@@ -129,6 +132,50 @@ TEST_F(GroupSwitchWhilePrinting, TheJobPrintsAsItBeganAndBothGroupsKeepTheirSett
     EXPECT_NE(office.find("Folder=" + h.pdfFolder()), std::string::npos) << office;
     EXPECT_EQ(readFile(homeFolder() + "\\Tandi.ini"), homeSettings());
     EXPECT_EQ(readFile(homeFolder() + "\\_Prop1"), kHomeProp1);
+}
+
+// A job that starts while the window is switching (it has replaced the settings file, not yet the saved
+// properties files) waits for the switch and prints by the group after it, whole: printer B alone in
+// slot 1, with Home's _Prop0.
+TEST_F(GroupSwitchWhilePrinting, AJobStartingDuringASwitchPrintsByTheGroupAfterIt) {
+    std::promise<void> engineReads;
+    std::promise<void> held;
+    std::thread window([&] {
+        const HANDLE switching = ::CreateMutexA(nullptr, TRUE, "Tnd3WorkingFiles");
+        writeFile(h.settingsFile(), homeSettings());
+        held.set_value();
+        // Bounded: an engine that never asks for the mutex reads the half-switched files meanwhile.
+        (void)engineReads.get_future().wait_for(std::chrono::seconds(10));
+        ::Sleep(100);
+        writeFile(h.settingsFolder() + "\\_Prop0", kHomeProp0);
+        writeFile(h.settingsFolder() + "\\_Prop1", kHomeProp1);
+        ::ReleaseMutex(switching);
+        ::CloseHandle(switching);
+    });
+    EXPECT_EQ(held.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    h.system.onCreateMutex = [&, told = false](const std::string& name) mutable {
+        if (name == "Tnd3WorkingFiles" && !told) {
+            told = true;
+            engineReads.set_value();
+        }
+    };
+    const auto before = robustness::takeSnapshot(h);
+
+    const int exitCode = h.run("a job starting during a group switch");
+    window.join();
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(h.messages().empty());
+    EXPECT_TRUE(h.printedPages(kPrinterA).empty());
+    const auto printed = h.printedPages(kPrinterB);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0], before.jobPages);
+    for (const auto& document : h.printing.documentsOf(kPrinterB)) {
+        for (const auto& page : document.pages) {
+            EXPECT_EQ(qualityOf(page.devMode), 222) << page.metafile;
+        }
+    }
+    EXPECT_TRUE(fileExists(homePdfFolder() + "\\Quarterly report.pdf"));
 }
 
 } // namespace

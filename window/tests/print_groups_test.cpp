@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "platform/text.h"
@@ -402,6 +404,32 @@ TEST_F(PrintGroupsTest, ChoosingAGroupStoresTheCurrentOneAndRestoresTheChosen) {
     EXPECT_EQ(comboSelection(IDC_SLOT1_PRINTER), "Tnd-B");
     EXPECT_EQ(comboSelection(IDC_SLOT2_PRINTER), "Tnd-C");
     EXPECT_EQ(comboSelection(IDC_PRINT_GROUP), "Home");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(PrintGroupsTest, ChoosingAGroupWaitsWhileAnEngineReadsTheWorkingFiles) {
+    prepareWorkingFiles();
+    testing_support::createFolders(group("Home"));
+    writeFile(group("Home") + "\\Tandi.ini", "[Printers]\r\nPrinter1=Tnd-B\r\nAvailable1=1\r\n");
+    writeFile(group("Home") + "\\_Prop1", "home 1");
+    open();
+    // An engine run reading a job's settings holds the working files for a moment.
+    std::string seenWhileHeld;
+    std::promise<void> held;
+    std::thread engine([&] {
+        const HANDLE reading = ::CreateMutexA(nullptr, TRUE, "Tnd3WorkingFiles");
+        held.set_value();
+        ::Sleep(300);
+        seenWhileHeld = readFile(settingsFolder() + "\\_Prop1");
+        ::ReleaseMutex(reading);
+        ::CloseHandle(reading);
+    });
+    EXPECT_EQ(held.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    choose(IDC_PRINT_GROUP, "Home");
+    engine.join();
+    EXPECT_EQ(seenWhileHeld, "working 1");
+    EXPECT_EQ(readFile(settingsFolder() + "\\_Prop1"), "home 1");
+    EXPECT_EQ(setting("Printers", "Printer1"), "Tnd-B");
     EXPECT_TRUE(ui.boxes.empty());
 }
 
