@@ -50,6 +50,10 @@ ENHMETAHEADER headerOf(const RECTL& frame) {
     header.nBytes = sizeof(ENHMETAHEADER) + sizeof(EMREOF);
     header.nRecords = 2;
     header.nHandles = 1;
+    // Drawn for the screen, as a page made without a reference DC is (Wine's null driver).
+    header.szlDevice = {1024, 768};
+    header.szlMillimeters = {271, 203};
+    header.szlMicrometers = {271000, 203000};
     return header;
 }
 
