@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cwctype>
+#include <functional>
 #include <iterator>
 
 #include "platform/scoped.h"
@@ -37,6 +38,62 @@ bool isDeviceName(std::wstring base) {
            base[3] >= L'1' && base[3] <= L'9';
 }
 
+// A new entry's name while it is made: as short as "Tandi.ini", so that it fits wherever the group's
+// files fit; the process id keeps two programs apart, the attempt two leftovers.
+constexpr unsigned kTemporaryNameAttempts = 16;
+
+std::wstring temporaryName(unsigned attempt) {
+    wchar_t name[16];
+    std::swprintf(name, std::size(name), L"~Tnd%04X",
+                  (unsigned(::GetCurrentProcessId()) * 16 + attempt) & 0xFFFF);
+    return name;
+}
+
+// Makes a new entry in `folder` under a name nothing holds yet: `make` creates it and fails with
+// ERROR_FILE_EXISTS (never opening what is there) when the name is taken. The entry's path, or the
+// error that stopped it.
+struct NewEntry {
+    std::wstring path;
+    DWORD error = 0;
+};
+NewEntry makeNewEntry(const std::wstring& folder, const std::function<DWORD(const std::wstring&)>& make) {
+    for (unsigned attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        const std::wstring path = folder + temporaryName(attempt);
+        const DWORD error = make(path);
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            return {path, error};
+        }
+    }
+    return {{}, ERROR_FILE_EXISTS};
+}
+
+DWORD lastErrorOr(BOOL done) {
+    if (done) {
+        return 0;
+    }
+    const DWORD error = ::GetLastError();
+    return error != 0 ? error : ERROR_GEN_FAILURE;
+}
+
+// Deletes a file entry without following it: an empty file of our own first takes its place, and that
+// is deleted. Where links to files look like files (Wine), deleting the name itself would delete what
+// it points to, which may lie anywhere.
+void deleteNotFollowing(const std::wstring& folder, const std::wstring& path) {
+    const NewEntry standIn = makeNewEntry(folder, [](const std::wstring& candidate) {
+        platform::ScopedFile made(::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        return lastErrorOr(bool(made));
+    });
+    if (standIn.error != 0) {
+        return;
+    }
+    if (::MoveFileExW(standIn.path.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        ::DeleteFileW(path.c_str());
+    } else {
+        ::DeleteFileW(standIn.path.c_str());
+    }
+}
+
 // Wide throughout: a folder's entries may hold characters the ANSI code page has not.
 bool removeTree(std::wstring folder) {
     while (!folder.empty() && folder.back() == L'\\') {
@@ -58,32 +115,17 @@ bool removeTree(std::wstring folder) {
         }
         const std::wstring child = folder + L"\\" + name;
         const bool directory = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        if (!directory) {
+            deleteNotFollowing(folder + L"\\", child);
+        } else if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
             // A link is removed as a link; the folder it points to may lie anywhere.
-            if (directory) {
-                ::RemoveDirectoryW(child.c_str());
-            } else {
-                ::DeleteFileW(child.c_str());
-            }
-        } else if (directory) {
-            removeTree(child);
+            ::RemoveDirectoryW(child.c_str());
         } else {
-            ::DeleteFileW(child.c_str());
+            removeTree(child);
         }
     } while (::FindNextFileW(find.get(), &entry));
     find.reset();
     return ::RemoveDirectoryW(folder.c_str()) != FALSE;
-}
-
-// The copy's name while it is made: as short as "Tandi.ini", so that it fits wherever the group's
-// files fit; the process id keeps two programs apart, the attempt two leftovers.
-constexpr unsigned kTemporaryNameAttempts = 16;
-
-std::wstring temporaryName(unsigned attempt) {
-    wchar_t name[16];
-    std::swprintf(name, std::size(name), L"~Tnd%04X",
-                  (unsigned(::GetCurrentProcessId()) * 16 + attempt) & 0xFFFF);
-    return name;
 }
 
 // A reader that holds the target open (the engine reading a saved properties file) only for a moment
@@ -137,28 +179,24 @@ GroupNameProblem checkGroupName(const std::string& settingsFolder, const std::st
 }
 
 DWORD copyReplacing(const std::string& from, const std::string& to) {
+    const std::wstring source = platform::widen(from);
     const std::wstring target = platform::widen(to);
-    const std::wstring folder = target.substr(0, target.find_last_of(L'\\') + 1);
     // The copy is made under a new name and then takes the target's place. A file or link already
     // standing under the target's name is replaced as a directory entry, never written through, so a
     // link planted there cannot carry the copy out of the folder; and a reader never sees half a file.
-    for (unsigned attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        const std::wstring temporary = folder + temporaryName(attempt);
-        // Fail-if-exists: an entry of that name (a link included) is never opened.
-        if (!::CopyFileW(platform::widen(from).c_str(), temporary.c_str(), TRUE)) {
-            const DWORD error = ::GetLastError();
-            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
-                continue;
-            }
-            return error != 0 ? error : ERROR_GEN_FAILURE;
-        }
-        const DWORD error = moveReplacing(temporary, target);
-        if (error != 0) {
-            ::DeleteFileW(temporary.c_str());
-        }
-        return error;
+    const NewEntry copy = makeNewEntry(
+        target.substr(0, target.find_last_of(L'\\') + 1), [&source](const std::wstring& candidate) {
+            // Fail-if-exists: an entry of that name is never opened.
+            return lastErrorOr(::CopyFileW(source.c_str(), candidate.c_str(), TRUE));
+        });
+    if (copy.error != 0) {
+        return copy.error;
     }
-    return ERROR_FILE_EXISTS;
+    const DWORD error = moveReplacing(copy.path, target);
+    if (error != 0) {
+        ::DeleteFileW(copy.path.c_str());
+    }
+    return error;
 }
 
 DWORD copySavedPropertiesFiles(const std::string& fromFolder, const std::string& toFolder) {

@@ -68,6 +68,13 @@ protected:
     [[nodiscard]] std::vector<std::string> groupFolders() const {
         return window::groupFolderNames(settingsFolder());
     }
+    // A Unix symbolic link `name` to `target` (Wine's own links make nothing).
+    static void link(const std::string& target, const std::string& name) {
+        ASSERT_EQ(testing_support::runUnix(
+                      "ln -s " + testing_support::shellQuote(testing_support::unixPath(target)) + " " +
+                      testing_support::shellQuote(testing_support::unixPath(name))),
+                  0);
+    }
 };
 
 TEST_F(PrintGroupsTest, SavingUnderANewNameCopiesTheWorkingFiles) {
@@ -264,22 +271,19 @@ TEST_F(PrintGroupsTest, ALinkInsideADeletedGroupIsNeverFollowed) {
     writeFile(outside + "\\keep.txt", "precious");
     testing_support::createFolders(group("Linked"));
     writeFile(group("Linked") + "\\Tandi.ini", "[Printers]\r\n");
-    ASSERT_EQ(testing_support::runUnix(
-                  "ln -s " + testing_support::shellQuote(testing_support::unixPath(outside)) + " " +
-                  testing_support::shellQuote(testing_support::unixPath(group("Linked") + "\\outside"))),
-              0);
+    link(outside, group("Linked") + "\\outside");
+    // A link to a file: under Wine it looks like a file, and deleting its name deletes what it points to.
+    link(outside + "\\keep.txt", group("Linked") + "\\_Prop0");
     open();
     auto groups = groupDialog();
     pick(*groups, "Linked");
     press(*groups, IDC_GROUP_DELETE);
     EXPECT_EQ(readFile(outside + "\\keep.txt"), "precious");
     EXPECT_FALSE(fileExists(group("Linked") + "\\Tandi.ini"));
+    EXPECT_FALSE(fileExists(group("Linked") + "\\_Prop0"));
 
     // A group folder that is itself a link: only the link may go.
-    ASSERT_EQ(testing_support::runUnix(
-                  "ln -s " + testing_support::shellQuote(testing_support::unixPath(outside)) + " " +
-                  testing_support::shellQuote(testing_support::unixPath(group("Pointer")))),
-              0);
+    link(outside, group("Pointer"));
     window::RemoveFolderTree(group("Pointer"));
     EXPECT_EQ(readFile(outside + "\\keep.txt"), "precious");
 }
@@ -296,12 +300,6 @@ protected:
         writeFile(outside() + "\\victim0", "precious 0");
     }
     [[nodiscard]] std::string outside() const { return root / "Elsewhere"; }
-    static void link(const std::string& target, const std::string& name) {
-        ASSERT_EQ(testing_support::runUnix(
-                      "ln -s " + testing_support::shellQuote(testing_support::unixPath(target)) + " " +
-                      testing_support::shellQuote(testing_support::unixPath(name))),
-                  0);
-    }
     // A link to a file, a link to nothing yet (a copy written through would make the file) and a link to
     // a folder, named like three of the group's files.
     void plantLinks(const std::string& groupName) {
