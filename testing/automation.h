@@ -41,8 +41,9 @@ struct WindowFilter {
 // True when the window was destroyed within the limit.
 bool waitForWindowGone(HWND window, Milliseconds limit = kDefaultWait);
 
-// The processes that a process started; they stay listed after the starter has ended.
-[[nodiscard]] std::vector<DWORD> childProcesses(DWORD parent);
+// The processes that a process started; they stay listed after the starter has ended, as long as the
+// caller holds the starter's handle.
+[[nodiscard]] std::vector<DWORD> childProcesses(HANDLE parent);
 // The running processes of a program, by its file name ("Tandora.exe"), in any case.
 [[nodiscard]] std::vector<DWORD> processesNamed(const std::wstring& programName);
 

@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <optional>
+
 #include "platform/scoped.h"
 #include "testing/automation.h"
 
@@ -28,11 +30,35 @@ std::vector<DWORD> processesWhere(Predicate accept) {
     return found;
 }
 
+std::optional<ULONGLONG> creationTime(HANDLE process) {
+    FILETIME created{};
+    FILETIME exited{};
+    FILETIME kernel{};
+    FILETIME user{};
+    if (!::GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+        return std::nullopt;
+    }
+    return (ULONGLONG(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
 } // namespace
 
-std::vector<DWORD> childProcesses(DWORD parent) {
-    return processesWhere([parent](const PROCESSENTRY32W& entry) {
-        return entry.th32ParentProcessID == parent && entry.th32ProcessID != parent;
+std::vector<DWORD> childProcesses(HANDLE parent) {
+    const DWORD parentId = ::GetProcessId(parent);
+    const auto parentStart = creationTime(parent);
+    if (parentId == 0 || !parentStart) {
+        return {};
+    }
+    return processesWhere([&](const PROCESSENTRY32W& entry) {
+        if (entry.th32ParentProcessID != parentId || entry.th32ProcessID == parentId) {
+            return false;
+        }
+        // Process ids are used again soon after a process ends: a process whose starter ended long ago
+        // names an id that a newer process may have now. Only one created after the parent is its child.
+        const platform::ScopedHandle child(
+            ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+        const auto childStart = child ? creationTime(child.get()) : std::nullopt;
+        return childStart && *childStart >= *parentStart;
     });
 }
 

@@ -38,7 +38,7 @@ std::string processImageFolder(HANDLE process) {
 
 // Waits for the copy of the uninstaller, dismissing (and recording) any box meanwhile. Windows would
 // remove the copy's folder at the next restart; the test prefix is never restarted, so it goes here.
-bool waitForUninstallerCopy(DWORD starter, Clock::time_point end,
+bool waitForUninstallerCopy(HANDLE starter, Clock::time_point end,
                             std::vector<automation::MessageBoxInfo>& boxes) {
     bool ended = true;
     for (const DWORD id : automation::childProcesses(starter)) {
@@ -145,9 +145,9 @@ SetupRun runUninstallerOnce(const std::string& folder, std::chrono::milliseconds
     run.exitCode = starter.exitCode();
     run.boxes = starter.boxes();
     if (run.ended) {
-        run.ended = waitForUninstallerCopy(starter.processId(), end, run.boxes);
+        run.ended = waitForUninstallerCopy(starter.handle(), end, run.boxes);
     } else {
-        for (const DWORD id : automation::childProcesses(starter.processId())) {
+        for (const DWORD id : automation::childProcesses(starter.handle())) {
             const platform::ScopedHandle copy(::OpenProcess(PROCESS_TERMINATE, FALSE, id));
             if (copy) {
                 ::TerminateProcess(copy.get(), 1);

@@ -35,7 +35,7 @@ StartedJob startJob(const std::string& arguments, std::chrono::milliseconds limi
 
     // The submitter does not wait for what it started; the engine lives on for at least the half
     // second before it deletes the job description file, long enough to be found here.
-    for (const DWORD child : automation::childProcesses(submitter.processId())) {
+    for (const DWORD child : automation::childProcesses(submitter.handle())) {
         auto engine = std::make_unique<automation::Program>();
         const std::string program = imagePath(child);
         if (engine->attach(child)) {

@@ -92,7 +92,7 @@ protected:
     // at its wait for the hand-over mutex.
     void awaitEngineAtHandOver(const automation::Program& engine) {
         ASSERT_TRUE(automation::waitUntil(
-            [&] { return !automation::childProcesses(engine.processId()).empty(); }, 30s))
+            [&] { return !automation::childProcesses(engine.handle()).empty(); }, 30s))
             << "the engine did not start the settings window program";
         std::this_thread::sleep_for(kEngineReachesHandOver);
     }

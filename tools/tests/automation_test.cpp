@@ -158,7 +158,7 @@ TEST(AutomationProgram, WaitsEndAtTheirLimits) {
 TEST(AutomationProgram, AttachesToAProcessItFindsByStarterAndByName) {
     automation::Program started;
     ASSERT_TRUE(started.start(targetCommand()));
-    const auto children = automation::childProcesses(::GetCurrentProcessId());
+    const auto children = automation::childProcesses(::GetCurrentProcess());
     EXPECT_NE(std::find(children.begin(), children.end(), started.processId()), children.end());
     const auto named = automation::processesNamed(L"TND-AUTOMATION-TARGET.EXE");
     ASSERT_NE(std::find(named.begin(), named.end(), started.processId()), named.end());
