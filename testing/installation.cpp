@@ -84,6 +84,29 @@ std::optional<std::string> queryValue(const std::string& key, const std::string&
     return data;
 }
 
+SetupRun runUninstallerOnce(const std::string& folder, std::chrono::milliseconds limit) {
+    SetupRun run;
+    const auto end = Clock::now() + limit;
+    automation::Program starter;
+    if (!starter.start("\"" + folder + "\\Uninstall.exe\" /S")) {
+        return run;
+    }
+    run.ended = starter.waitForExit(limit);
+    run.exitCode = starter.exitCode();
+    run.boxes = starter.boxes();
+    if (run.ended) {
+        run.ended = waitForUninstallerCopy(starter.handle(), end, run.boxes);
+    } else {
+        for (const DWORD id : automation::childProcesses(starter.handle())) {
+            const platform::ScopedHandle copy(::OpenProcess(PROCESS_TERMINATE, FALSE, id));
+            if (copy) {
+                ::TerminateProcess(copy.get(), 1);
+            }
+        }
+    }
+    return run;
+}
+
 } // namespace
 
 std::string builtProgramsFolder() {
@@ -131,33 +154,6 @@ SetupRun runSetup(const std::string& folder, std::chrono::milliseconds limit) {
     run.boxes = setup.boxes();
     return run;
 }
-
-namespace {
-
-SetupRun runUninstallerOnce(const std::string& folder, std::chrono::milliseconds limit) {
-    SetupRun run;
-    const auto end = Clock::now() + limit;
-    automation::Program starter;
-    if (!starter.start("\"" + folder + "\\Uninstall.exe\" /S")) {
-        return run;
-    }
-    run.ended = starter.waitForExit(limit);
-    run.exitCode = starter.exitCode();
-    run.boxes = starter.boxes();
-    if (run.ended) {
-        run.ended = waitForUninstallerCopy(starter.handle(), end, run.boxes);
-    } else {
-        for (const DWORD id : automation::childProcesses(starter.handle())) {
-            const platform::ScopedHandle copy(::OpenProcess(PROCESS_TERMINATE, FALSE, id));
-            if (copy) {
-                ::TerminateProcess(copy.get(), 1);
-            }
-        }
-    }
-    return run;
-}
-
-} // namespace
 
 SetupRun runUninstaller(const std::string& folder, std::chrono::milliseconds limit) {
     SetupRun run = runUninstallerOnce(folder, limit);

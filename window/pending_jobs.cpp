@@ -180,7 +180,6 @@ void CTndMain_UIDlg::OnInteractive() {
             showBox(GetSafeHwnd(), text(kPrintRemainingJobs),
                     MB_YESNO | MB_ICONINFORMATION | MB_TASKMODAL | MB_TOPMOST, platform::kJapaneseButtons);
         if (answer == IDYES) {
-            m_Print.setTextUtf8(sourceText(kPrintingText));
             (void)settings::writeString(settingsFile_, settings::section::kInteractiveMode,
                                         settings::key::kEnable, settings::kOff);
             letWaitingJobThrough();

@@ -29,6 +29,7 @@ constexpr char kPrinter[] = "Tnd-PDF-A";
 // The engine starts the window program and waits 2000 ms before it waits for the hand-over mutex.
 constexpr auto kEngineReachesHandOver = 3500ms;
 constexpr auto kJobLimit = 60s;
+constexpr wchar_t kPrintRemainingQuestion[] = L"Print job remained. Print it ? \n'No' will cancel the job.";
 
 std::string logLine(const std::string& document) {
     return "\"" + document + "\", \"" + kPrinter + "\", 3, \"OK\"";
@@ -91,8 +92,8 @@ protected:
     // An engine run that has started its (second) settings window and waited the 2000 ms after it is
     // at its wait for the hand-over mutex.
     void awaitEngineAtHandOver(const automation::Program& engine) {
-        ASSERT_TRUE(automation::waitUntil(
-            [&] { return !automation::childProcesses(engine.handle()).empty(); }, 30s))
+        ASSERT_TRUE(
+            automation::waitUntil([&] { return !automation::childProcesses(engine.handle()).empty(); }, 30s))
             << "the engine did not start the settings window program";
         std::this_thread::sleep_for(kEngineReachesHandOver);
     }
@@ -215,7 +216,7 @@ TEST_F(InteractiveHandOff, SwitchingOffWithYesLetsTheWaitingJobThroughAndLaterJo
     ASSERT_EQ(runs.size(), 1u);
     automation::Program* first = runs[0];
     ASSERT_TRUE(automation::postClick(dialog_, IDC_INTERACTIVE));
-    answerWindowBox(L"Print job remained. Print it ? \n'No' will cancel the job.", IDYES);
+    answerWindowBox(kPrintRemainingQuestion, IDYES);
     EXPECT_TRUE(engineEnds(*first, 0).empty());
     EXPECT_EQ(automation::checkState(dialog_, IDC_INTERACTIVE), BST_UNCHECKED);
     EXPECT_FALSE(automation::isEnabled(dialog_, IDC_PRINT));
@@ -233,7 +234,7 @@ TEST_F(InteractiveHandOff, SwitchingOffWithNoDiscardsEveryWaitingJob) {
     automation::Program* first = runs[0];
     automation::Program* second = runs[1];
     ASSERT_TRUE(automation::postClick(dialog_, IDC_INTERACTIVE));
-    answerWindowBox(L"Print job remained. Print it ? \n'No' will cancel the job.", IDNO);
+    answerWindowBox(kPrintRemainingQuestion, IDNO);
 
     // One run empties the spool folder, one box per job description file, while it holds the hand-over;
     // the other run reads the cleared flag after it and finds its job gone. The one that waited first

@@ -153,9 +153,7 @@ class EmfPages : public ::testing::TestWithParam<EmfCase> {};
 TEST_P(EmfPages, ArePrintedOrRefusedWithAMessageAndLoseNothing) {
     const EmfCase& c = GetParam();
     EngineHarness h;
-    h.writePages(3);
-    h.writeSpoolPdf();
-    h.writeJob(h.soundJob(3));
+    h.writeSoundJob(3);
     writeFile(h.pagePath(1), c.damage(readFile(h.pagePath(1))));
     const auto before = robustness::takeSnapshot(h);
 

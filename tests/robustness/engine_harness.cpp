@@ -95,6 +95,12 @@ void EngineHarness::writeJob(const std::string& text) {
         L"\"" + platform::widen(system.program) + L"\" \"" + platform::widen(jobFile()) + L"\"";
 }
 
+void EngineHarness::writeSoundJob(int pageCount) {
+    writePages(pageCount);
+    writeSpoolPdf();
+    writeJob(soundJob(pageCount));
+}
+
 void EngineHarness::setSetting(const char* section, const char* key, const std::string& value) {
     ASSERT_TRUE(settings::writeString(settingsFile(), section, key, value));
 }

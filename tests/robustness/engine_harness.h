@@ -52,6 +52,8 @@ public:
     [[nodiscard]] std::string soundJob(int pageCount) const;
     // Writes the job description file and puts its path on the command line.
     void writeJob(const std::string& text);
+    // A sound job of `pageCount` pages: the pages, the job's PDF and the job description file.
+    void writeSoundJob(int pageCount);
     void setSetting(const char* section, const char* key, const std::string& value);
 
     // One run of the engine, bounded in time; its exit code. A run over its time ends the test program

@@ -66,9 +66,7 @@ protected:
         writeFile(homeFolder() + "\\_Prop1", kHomeProp1);
         createFolders(homePdfFolder());
 
-        h.writePages(kPages);
-        h.writeSpoolPdf();
-        h.writeJob(h.soundJob(kPages));
+        h.writeSoundJob(kPages);
     }
 
     [[nodiscard]] std::string officeFolder() const { return h.settingsFolder() + "\\Office"; }

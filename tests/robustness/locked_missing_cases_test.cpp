@@ -181,9 +181,7 @@ class LockedAndMissing : public ::testing::TestWithParam<LockedCase> {};
 TEST_P(LockedAndMissing, PrintWhatCanBePrintedAndSayWhatCouldNotBeDone) {
     const LockedCase& c = GetParam();
     EngineHarness h;
-    h.writePages(2);
-    h.writeSpoolPdf();
-    h.writeJob(h.soundJob(2));
+    h.writeSoundJob(2);
     Held held;
     c.arrange(h, held);
     for (const auto& file : held) {

@@ -113,9 +113,7 @@ class SavedPropertiesFiles : public ::testing::TestWithParam<SavedCase> {};
 TEST_P(SavedPropertiesFiles, PrintWithThemOrTheDefaultsOrSkipThePrinterWithAMessage) {
     const SavedCase& c = GetParam();
     EngineHarness h;
-    h.writePages(2);
-    h.writeSpoolPdf();
-    h.writeJob(h.soundJob(2));
+    h.writeSoundJob(2);
     h.setSetting("Printers", "prop1", "1");
     c.arrange(h);
     const auto before = robustness::takeSnapshot(h);

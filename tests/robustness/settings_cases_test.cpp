@@ -199,9 +199,7 @@ TEST_P(SettingsFiles, PrintOnTheChosenPrintersOrEndWithAMessage) {
     const SettingsCase& c = GetParam();
     EngineHarness h;
     h.printing.addPrinter(kName127);
-    h.writePages(2);
-    h.writeSpoolPdf();
-    h.writeJob(h.soundJob(2));
+    h.writeSoundJob(2);
     c.arrange(h);
     const auto before = robustness::takeSnapshot(h);
 
