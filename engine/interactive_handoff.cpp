@@ -61,6 +61,8 @@ HandOff handOffToSettingsWindow(EngineContext& context, const std::string& setti
     // user discarded, until the spool folder is empty and the flag cleared: a run waiting behind this
     // one then reads the cleared flag, so two runs never empty the folder at once.
     platform::OwnedMutex handOver = platform::OwnedMutex::take(context.system, settings::kHandOverMutexName);
+    // The window wrote "Cancel" just before it gave the mutex up; a copy read before the wait is stale.
+    settings::forgetCachedCopy(settingsFile);
     if (settings::readInt(settingsFile, settings::section::kPrintJob, settings::key::kCancel,
                           settings::engine_default::kCancel) != 0) {
         (void)spoolCleanup(context, settings::spoolFolder(installationDirectory));

@@ -15,6 +15,7 @@
 #include "platform/owned_mutex.h"
 #include "platform/text.h"
 #include "settings/hand_off.h"
+#include "settings/profile.h"
 #include "settings/settings_file.h"
 
 namespace engine {
@@ -67,6 +68,7 @@ int runEngine(EngineContext& context) {
     {
         const platform::OwnedMutex switching = platform::OwnedMutex::takeWithin(
             context.system, settings::kWorkingFilesMutexName, settings::kWorkingFilesWait);
+        settings::forgetCachedCopy(*settingsFile);
         targets = LoadTargetPrinters(context, *settingsFile);
         readSavedPropertiesOfTargets(targets, *settingsFile);
         pdf = readPdfSettings(*settingsFile);

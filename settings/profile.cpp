@@ -23,4 +23,8 @@ bool writeString(const std::string& file, const char* section, const char* key, 
     return ::WritePrivateProfileStringA(section, key, value.c_str(), file.c_str()) != FALSE;
 }
 
+void forgetCachedCopy(const std::string& file) {
+    (void)::WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
+}
+
 } // namespace settings

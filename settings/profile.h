@@ -16,4 +16,9 @@ namespace settings {
 [[nodiscard]] bool writeString(const std::string& file, const char* section, const char* key,
                                const std::string& value);
 
+// Drops this process's cached copy of the file (WritePrivateProfileStringA with only the file), so that
+// the next reading takes what another program wrote since. Wine keeps a copy per process and now and
+// then reads from it after another process has changed the file.
+void forgetCachedCopy(const std::string& file);
+
 } // namespace settings

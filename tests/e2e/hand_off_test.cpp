@@ -244,7 +244,10 @@ TEST_F(InteractiveHandOff, SwitchingOffWithNoDiscardsEveryWaitingJob) {
     automation::Program& cleaner = firstCleaned ? *first : *second;
     automation::Program& other = firstCleaned ? *second : *first;
     const auto cleanerBoxes = boxTexts(cleaner);
-    ASSERT_EQ(cleanerBoxes.size(), 2u);
+    ASSERT_EQ(cleanerBoxes.size(), 2u)
+        << "first ended " << first->exitCode() << " with " << testing::PrintToString(boxTexts(*first))
+        << ", second ended " << second->exitCode() << " with " << testing::PrintToString(boxTexts(*second))
+        << "; job log " << testing::PrintToString(log_->newLines());
     EXPECT_EQ(cleaner.exitCode(), 0u);
     for (const auto& text : cleanerBoxes) {
         EXPECT_EQ(text.rfind(platform::widen(spoolFolder()) + L"\\", 0), 0u) << platform::narrow(text);
