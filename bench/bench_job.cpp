@@ -7,7 +7,7 @@
 
 #include "platform/text.h"
 #include "tools/submitter/emf_page.h"
-#include "tools/submitter/job_description_writer.h"
+#include "drivercore/jobwriter/job_description_writer.h"
 #include "tools/submitter/papers.h"
 
 namespace bench {
@@ -57,7 +57,7 @@ bool writePageFiles(const std::string& folder, const submitter::Document& docume
 }
 
 std::string stageJob(const std::string& pagesFolder, const std::string& spoolFolder, int pages) {
-    submitter::JobDescription job{L"Quarterly report.txt", benchPaper(), 1, {}};
+    drivercore::JobDescription job{L"Quarterly report.txt", benchPaper(), 1, {}};
     for (int page = 0; page < pages; ++page) {
         job.pageFiles.push_back(pageFile(spoolFolder, page));
         if (!::CopyFileA(pageFile(pagesFolder, page).c_str(), job.pageFiles.back().c_str(), FALSE)) {
@@ -66,7 +66,7 @@ std::string stageJob(const std::string& pagesFolder, const std::string& spoolFol
     }
     const std::string jobFile = spoolFolder + "\\job" + std::to_string(pages) + ".ini";
     ::DeleteFileA(jobFile.c_str());
-    return submitter::writeJobDescription(jobFile, job) ? jobFile : std::string();
+    return drivercore::writeJobDescription(jobFile, job) ? jobFile : std::string();
 }
 
 } // namespace bench

@@ -89,6 +89,8 @@ Section "Tandora" SectionMain
     File "${BIN_DIR}/Tnd3UI.exe"
     File "${BIN_DIR}/Ovelle.dll"
     File "${BIN_DIR}/Formalto.exe"
+    ; The driver core's job writer: the CUPS backend runs it in the printing user's prefix for each job.
+    File "${BIN_DIR}/TndJobWriter.exe"
 !ifdef QUILLET
     File "${BIN_DIR}/Quillet.exe"
 !endif
@@ -153,6 +155,7 @@ Section "Uninstall"
     Delete "$INSTDIR\Tnd3UI.exe"
     Delete "$INSTDIR\Ovelle.dll"
     Delete "$INSTDIR\Formalto.exe"
+    Delete "$INSTDIR\TndJobWriter.exe"
     Delete "$INSTDIR\Quillet.exe"
     Delete "$INSTDIR\Help.pdf"
     Delete "$INSTDIR\HelpEn.pdf"

@@ -98,29 +98,18 @@ int run() {
     int count = 0;
     LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     if (argv == nullptr) {
-        return submitter::kBadInput;
+        return drivercore::kBadInput;
     }
     const std::vector<std::wstring> arguments(argv + 1, argv + count);
     ::LocalFree(argv);
     const auto options = parse(arguments);
     if (!options) {
         std::fputs(kUsage, stderr);
-        return submitter::kBadInput;
+        return drivercore::kBadInput;
     }
     platform::win32::Win32Platform platform;
     const submitter::SubmitReport report = submitter::submitJob(*options, platform.system);
-    if (!report.jobFile.empty()) {
-        std::printf("job: %s\npages: %zu\npdf: %s\n", report.jobFile.c_str(), report.pages,
-                    report.pdfFile.empty() ? "none" : report.pdfFile.c_str());
-        std::printf("started: %s\n", report.commandLine.empty() ? "no" : report.commandLine.c_str());
-    }
-    if (!report.note.empty()) {
-        std::printf("note: %s\n", report.note.c_str());
-    }
-    std::fflush(stdout);
-    if (!report.error.empty()) {
-        std::fprintf(stderr, "tnd-submit: %s\n", report.error.c_str());
-    }
+    drivercore::printReport(report, "tnd-submit");
     return report.exitCode;
 }
 
@@ -131,6 +120,6 @@ int main() {
         return run();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tnd-submit: %s\n", error.what());
-        return submitter::kNotWritten;
+        return drivercore::kNotWritten;
     }
 }

@@ -5,14 +5,14 @@ namespace submitter {
 
 const std::vector<Paper>& knownPapers() {
     static const std::vector<Paper> papers = {
-        {DMPAPER_A3, "A3", "A3", 2970, 4200},
-        {DMPAPER_A4, "A4", "A4", 2100, 2970},
-        {DMPAPER_A5, "A5", "A5", 1480, 2100},
-        {DMPAPER_B4, "B4 (JIS)", "B4", 2570, 3640},
-        {DMPAPER_B5, "B5 (JIS)", "B5", 1820, 2570},
-        {DMPAPER_LETTER, "Letter", "Letter", 2159, 2794},
-        {DMPAPER_LEGAL, "Legal", "Legal", 2159, 3556},
-        {DMPAPER_JAPANESE_POSTCARD, "Japanese Postcard", "Postcard", 1000, 1480},
+        {{DMPAPER_A3, "A3", 2970, 4200}, "A3"},
+        {{DMPAPER_A4, "A4", 2100, 2970}, "A4"},
+        {{DMPAPER_A5, "A5", 1480, 2100}, "A5"},
+        {{DMPAPER_B4, "B4 (JIS)", 2570, 3640}, "B4"},
+        {{DMPAPER_B5, "B5 (JIS)", 1820, 2570}, "B5"},
+        {{DMPAPER_LETTER, "Letter", 2159, 2794}, "Letter"},
+        {{DMPAPER_LEGAL, "Legal", 2159, 3556}, "Legal"},
+        {{DMPAPER_JAPANESE_POSTCARD, "Japanese Postcard", 1000, 1480}, "Postcard"},
     };
     return papers;
 }

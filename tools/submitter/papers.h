@@ -1,4 +1,5 @@
-// The papers a job can be submitted on: paper code, the form name Windows knows them by, and size.
+// The papers a job can be submitted on: paper code, the form name Windows knows them by, and size, as
+// the job description file names them, and the short name the command line takes.
 #pragma once
 
 #include <windows.h>
@@ -8,14 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "drivercore/jobwriter/job_paper.h"
+
 namespace submitter {
 
-struct Paper {
-    short code;            // DMPAPER_*
-    std::string formName;  // "PaperSizeName" of the job description file
+struct Paper : drivercore::Paper {
     std::string shortName; // what the command line accepts besides the form name
-    int width;             // tenths of a millimetre, portrait
-    int length;
 };
 
 [[nodiscard]] const std::vector<Paper>& knownPapers();

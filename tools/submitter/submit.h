@@ -5,19 +5,11 @@
 #include <set>
 #include <string>
 
+#include "drivercore/jobwriter/job_report.h"
 #include "platform/system.h"
 #include "settings/settings_keys.h"
 
 namespace submitter {
-
-// Exit codes of the submitter.
-enum ExitCode : int {
-    kSubmitted = 0,
-    kBadInput = 2,     // unusable command line, document, paper, copies or job name
-    kNotInstalled = 3, // no installation directory or no spool folder
-    kNotWritten = 4,   // a file of the job could not be written; nothing of it is left behind
-    kNotStarted = 5,   // the job is complete and waits, but the post-converter was not started
-};
 
 struct SubmitOptions {
     std::string documentFile;  // a text file; empty for the built-in sample
@@ -30,15 +22,8 @@ struct SubmitOptions {
     std::string jobName;                                   // base name of the job's files; empty: made up
 };
 
-struct SubmitReport {
-    int exitCode = kSubmitted;
-    std::string error;   // why the job was not submitted or not started
-    std::string note;    // what else the user should know
-    std::string jobFile; // the job description file, once the job is complete
-    size_t pages = 0;
-    std::string pdfFile;     // empty without a PDF
-    std::string commandLine; // the post-converter's, when it was started
-};
+// Exit codes as drivercore::ExitCode; kBadInput also for an unusable command line.
+using SubmitReport = drivercore::JobReport;
 
 [[nodiscard]] SubmitReport submitJob(const SubmitOptions& options, platform::System& system);
 

@@ -86,7 +86,7 @@ protected:
 
 TEST_F(Submit, TheSampleBecomesACompleteJobAndTheEngineIsStartedWithItsQuotedPath) {
     const SubmitReport report = submitJob(options(), system);
-    EXPECT_EQ(report.exitCode, submitter::kSubmitted) << report.error;
+    EXPECT_EQ(report.exitCode, drivercore::kSubmitted) << report.error;
     EXPECT_EQ(report.error, "");
     EXPECT_EQ(report.jobFile, spool + "\\job1.ini");
     EXPECT_EQ(report.pages, 3u);
@@ -124,7 +124,7 @@ TEST_F(Submit, PdfFollowsTheConverterSettingUnlessTheOptionSaysOtherwise) {
         asked.pdf = c.pdf;
         asked.jobName = "job" + std::to_string(++job);
         const SubmitReport report = submitJob(asked, system);
-        EXPECT_EQ(report.exitCode, submitter::kSubmitted) << report.error;
+        EXPECT_EQ(report.exitCode, drivercore::kSubmitted) << report.error;
         const std::string pdf = spool + "\\" + asked.jobName + ".pdf";
         EXPECT_EQ(testing_support::fileExists(pdf), c.expected);
         EXPECT_EQ(report.pdfFile, c.expected ? pdf : "");
@@ -142,7 +142,7 @@ TEST_F(Submit, ATextFileWithItsNamePaperAndCopies) {
     asked.copies = 2;
     asked.landscapePages = {2};
     const SubmitReport report = submitJob(asked, system);
-    ASSERT_EQ(report.exitCode, submitter::kSubmitted) << report.error;
+    ASSERT_EQ(report.exitCode, drivercore::kSubmitted) << report.error;
     EXPECT_EQ(report.pages, 2u);
     const engine::JobHeader header = engine::readJobHeader(report.jobFile);
     EXPECT_EQ(header.documentName, "minutes of meeting.txt");
@@ -162,7 +162,7 @@ TEST_F(Submit, ThePostConverterSettingsDecideWhatStarts) {
     ::SetEnvironmentVariableA("TND_TEST_ENGINE_FOLDER", installation.c_str());
     enablePostConverter(HKEY_CURRENT_USER, L"%TND_TEST_ENGINE_FOLDER%\\Other Engine.exe");
     SubmitReport report = submitJob(options(), system);
-    EXPECT_EQ(report.exitCode, submitter::kSubmitted) << report.error;
+    EXPECT_EQ(report.exitCode, drivercore::kSubmitted) << report.error;
     ASSERT_EQ(system.starts.size(), 1u);
     EXPECT_EQ(system.starts[0].commandLine,
               "\"" + installation + "\\Other Engine.exe\" \"" + spool + "\\job1.ini\"");
@@ -171,7 +171,7 @@ TEST_F(Submit, ThePostConverterSettingsDecideWhatStarts) {
     SubmitOptions second = options();
     second.jobName = "job2";
     report = submitJob(second, system);
-    EXPECT_EQ(report.exitCode, submitter::kSubmitted);
+    EXPECT_EQ(report.exitCode, drivercore::kSubmitted);
     EXPECT_EQ(report.note, "the post-converter is off; the job waits in the spool folder");
     EXPECT_EQ(system.starts.size(), 1u) << "nothing started";
     EXPECT_TRUE(testing_support::fileExists(spool + "\\job2.ini"));
@@ -203,7 +203,7 @@ TEST_F(Submit, AJobThatCannotBeHandedOverIsCompleteAndWaits) {
         SubmitOptions asked = options();
         asked.jobName = "job" + std::to_string(++job);
         const SubmitReport report = submitJob(asked, system);
-        EXPECT_EQ(report.exitCode, submitter::kNotStarted);
+        EXPECT_EQ(report.exitCode, drivercore::kNotStarted);
         EXPECT_EQ(report.error.rfind(c.error, 0), 0u) << report.error;
         EXPECT_EQ(report.jobFile, spool + "\\" + asked.jobName + ".ini");
         EXPECT_EQ(engine::readJobHeader(report.jobFile).pageCount, 3);
@@ -223,8 +223,8 @@ TEST_F(Submit, AStartLostBeforeTheProgramRanIsTriedAgain) {
     const std::vector<Case> cases = {
         {"lost once", {ERROR_INTERNAL_ERROR}, ERROR_SUCCESS, 2, 0},
         {"lost twice", {ERROR_INTERNAL_ERROR, ERROR_INTERNAL_ERROR}, ERROR_SUCCESS, 3, 0},
-        {"lost every time", {}, ERROR_INTERNAL_ERROR, 3, submitter::kNotStarted},
-        {"another error", {}, ERROR_ACCESS_DENIED, 1, submitter::kNotStarted},
+        {"lost every time", {}, ERROR_INTERNAL_ERROR, 3, drivercore::kNotStarted},
+        {"another error", {}, ERROR_ACCESS_DENIED, 1, drivercore::kNotStarted},
     };
     int job = 0;
     for (const Case& c : cases) {
@@ -250,18 +250,18 @@ TEST_F(Submit, BadInputIsRefusedWithAClearMessageAndNothingInTheSpoolFolder) {
     };
     const std::string missing = root / "missing.txt";
     const std::vector<Case> cases = {
-        {"missing document", [&](SubmitOptions& o) { o.documentFile = missing; }, submitter::kBadInput,
+        {"missing document", [&](SubmitOptions& o) { o.documentFile = missing; }, drivercore::kBadInput,
          "cannot read the document " + missing + ": "},
-        {"folder as document", [&](SubmitOptions& o) { o.documentFile = root.path(); }, submitter::kBadInput,
+        {"folder as document", [&](SubmitOptions& o) { o.documentFile = root.path(); }, drivercore::kBadInput,
          "cannot read the document " + root.path() + ": "},
-        {"unknown paper", [](SubmitOptions& o) { o.paper = "A6"; }, submitter::kBadInput,
+        {"unknown paper", [](SubmitOptions& o) { o.paper = "A6"; }, drivercore::kBadInput,
          "unknown paper \"A6\"; known papers: A3, A4, A5, B4, B5, Letter, Legal, Postcard"},
-        {"no copies", [](SubmitOptions& o) { o.copies = 0; }, submitter::kBadInput,
+        {"no copies", [](SubmitOptions& o) { o.copies = 0; }, drivercore::kBadInput,
          "copies must be 1 to 9999"},
-        {"escaping job name", [](SubmitOptions& o) { o.jobName = "..\\..\\job"; }, submitter::kBadInput,
+        {"escaping job name", [](SubmitOptions& o) { o.jobName = "..\\..\\job"; }, drivercore::kBadInput,
          "a job name has 1 to 64 letters, digits, \"-\" and \"_\": ..\\..\\job"},
         {"not installed", [](SubmitOptions& o) { o.registryRoot = "Software\\Ombrix\\NotThere"; },
-         submitter::kNotInstalled,
+         drivercore::kNotInstalled,
          "Tandora is not installed: HKEY_LOCAL_MACHINE\\Software\\Ombrix\\NotThere has no \"Installation "
          "Directory\""},
     };
@@ -281,14 +281,14 @@ TEST_F(Submit, BadInputIsRefusedWithAClearMessageAndNothingInTheSpoolFolder) {
 }
 
 TEST_F(Submit, NoSpoolFolderOrATakenNameIsRefused) {
-    ASSERT_EQ(submitJob(options(), system).exitCode, submitter::kSubmitted);
+    ASSERT_EQ(submitJob(options(), system).exitCode, drivercore::kSubmitted);
     const SubmitReport again = submitJob(options(), system);
-    EXPECT_EQ(again.exitCode, submitter::kBadInput);
+    EXPECT_EQ(again.exitCode, drivercore::kBadInput);
     EXPECT_EQ(again.error, "a job named job1 is in the spool folder " + spool + " already");
 
     testing_support::removeTree(spool);
     const SubmitReport noSpool = submitJob(options(), system);
-    EXPECT_EQ(noSpool.exitCode, submitter::kNotInstalled);
+    EXPECT_EQ(noSpool.exitCode, drivercore::kNotInstalled);
     EXPECT_EQ(noSpool.error, "the spool folder " + spool + " does not exist");
 }
 
@@ -300,7 +300,7 @@ TEST_F(Submit, AFileThatCannotBeWrittenTakesTheWholeJobWithIt) {
         const std::string blocked = spool + "\\" + obstacle;
         ASSERT_TRUE(::CreateDirectoryA(blocked.c_str(), nullptr));
         const SubmitReport report = submitJob(options(), system);
-        EXPECT_EQ(report.exitCode, submitter::kNotWritten) << report.error;
+        EXPECT_EQ(report.exitCode, drivercore::kNotWritten) << report.error;
         EXPECT_NE(report.error.find("cannot write"), std::string::npos) << report.error;
         EXPECT_EQ(spoolFiles(), std::vector<std::string>{obstacle});
         ::RemoveDirectoryA(blocked.c_str());

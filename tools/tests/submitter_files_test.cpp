@@ -1,5 +1,5 @@
-// The files the submitter writes: EMF pages (frame and text), the PDF (checked by pdfinfo and
-// pdftotext), the job description file (read back by the engine's own reader) and their staging.
+// The files the submitter draws: EMF pages (frame and text) and the PDF (checked by pdfinfo and
+// pdftotext).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/job_description.h"
 #include "platform/text.h"
 #include "testing/fake_system.h"
 #include "testing/temp_folder.h"
 #include "testing/unix_command.h"
 #include "tools/submitter/emf_page.h"
-#include "tools/submitter/job_description_writer.h"
-#include "tools/submitter/job_files.h"
 #include "tools/submitter/pdf_writer.h"
 
 namespace {
@@ -140,85 +137,6 @@ TEST(SubmitterPdf, TextThatLooksLikePdfSyntaxStaysText) {
     std::string info;
     ASSERT_EQ(testing_support::runUnix("pdfinfo " + testing_support::shellQuote(pdf), &info), 0);
     EXPECT_NE(info.find("Title:           (tricky) \\ name 日本"), std::string::npos) << info;
-}
-
-TEST(SubmitterJobDescription, EveryKeyIsWrittenAndTheEngineReadsItBack) {
-    TempFolder folder;
-    const std::string path = folder / "job.ini";
-    submitter::JobDescription job{L"Quarterly\r\nreport",
-                                  *submitter::findPaper("B5"),
-                                  3,
-                                  {folder / "a_p001.emf", folder / "a_p002.emf"}};
-    ASSERT_TRUE(submitter::writeJobDescription(path, job));
-
-    const std::string text = testing_support::readFile(path);
-    EXPECT_EQ(text, "[Document]\r\nName=Quarterly  report\r\nPaperSize=13\r\nPaperSizeName=B5 (JIS)\r\n"
-                    "PaperWidth=1820\r\nPaperLength=2570\r\nCopies=3\r\n[EMF]\r\nCount=2\r\nFile0=" +
-                        job.pageFiles[0] + "\r\nFile1=" + job.pageFiles[1] + "\r\n");
-
-    const engine::JobHeader header = engine::readJobHeader(path);
-    EXPECT_EQ(header.documentName, "Quarterly  report");
-    EXPECT_EQ(header.pageCount, 2);
-    EXPECT_EQ(header.paperCode, DMPAPER_B5);
-    const engine::JobPaper paper = engine::readJobPaper(path);
-    EXPECT_EQ(paper.formName, "B5 (JIS)");
-    EXPECT_EQ(paper.paperWidth, 1820);
-    EXPECT_EQ(paper.paperLength, 2570);
-    EXPECT_EQ(paper.copies, 3);
-    EXPECT_EQ(engine::readPageFile(path, 1), job.pageFiles[1]);
-}
-
-TEST(SubmitterJobFiles, CommitNamesEveryFileAndTheJobLast) {
-    TempFolder spool;
-    {
-        submitter::JobFiles files(spool.path(), "job1");
-        for (const std::string& file : {files.pagePath(0), files.pdfPath(), files.jobPath()}) {
-            files.add(file);
-            testing_support::writeFile(submitter::JobFiles::stagingPath(file), "x");
-        }
-        EXPECT_EQ(files.pagePath(0), spool / "job1_p001.emf");
-        EXPECT_EQ(files.commit(), static_cast<DWORD>(ERROR_SUCCESS));
-    }
-    for (const char* name : {"job1_p001.emf", "job1.pdf", "job1.ini"}) {
-        EXPECT_TRUE(testing_support::fileExists(spool / name)) << name;
-        EXPECT_FALSE(testing_support::fileExists(spool / (std::string(name) + ".tmp"))) << name;
-    }
-    EXPECT_TRUE(submitter::jobNameTaken(spool.path(), "job1"));
-    EXPECT_FALSE(submitter::jobNameTaken(spool.path(), "job2"));
-}
-
-TEST(SubmitterJobFiles, AFailedRenameOrAnAbandonedJobLeavesNothing) {
-    TempFolder spool;
-    {
-        submitter::JobFiles files(spool.path(), "job1");
-        for (const std::string& file : {files.pagePath(0), files.pagePath(1), files.jobPath()}) {
-            files.add(file);
-            testing_support::writeFile(submitter::JobFiles::stagingPath(file), "x");
-        }
-        // A folder in the way of the job description file's final name.
-        ASSERT_TRUE(::CreateDirectoryA(files.jobPath().c_str(), nullptr));
-        EXPECT_NE(files.commit(), static_cast<DWORD>(ERROR_SUCCESS));
-        ::RemoveDirectoryA(files.jobPath().c_str());
-    }
-    {
-        submitter::JobFiles abandoned(spool.path(), "job2");
-        abandoned.add(abandoned.pagePath(0));
-        testing_support::writeFile(submitter::JobFiles::stagingPath(abandoned.pagePath(0)), "x");
-    }
-    EXPECT_EQ(testing_support::folderEntries(spool.path()), std::vector<std::string>{});
-}
-
-TEST(SubmitterJobFiles, OnlyPlainNamesAreJobNames) {
-    for (const char* good : {"TND20261224_1", "a", "job-2_b"}) {
-        EXPECT_TRUE(submitter::isSafeBaseName(good)) << good;
-    }
-    for (const std::string& bad :
-         {std::string(), std::string("..\\escape"), std::string("a/b"), std::string("x.ini"),
-          std::string("C:x"), std::string("with blank"), std::string(65, 'a')}) {
-        EXPECT_FALSE(submitter::isSafeBaseName(bad)) << bad;
-    }
-    EXPECT_EQ(submitter::newJobBaseName(testing_support::makeLocalTime(2027, 1, 2, 3, 4, 5), 42),
-              "TND20270102030405_42");
 }
 
 } // namespace

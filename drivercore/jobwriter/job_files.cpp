@@ -1,11 +1,11 @@
 // Staging, committing and rolling back the files of one job in the spool folder.
-#include "tools/submitter/job_files.h"
+#include "drivercore/jobwriter/job_files.h"
 
 #include <cstdio>
 
 #include "platform/scoped.h"
 
-namespace submitter {
+namespace drivercore {
 
 JobFiles::JobFiles(std::string spoolFolder, std::string baseName)
     : spoolFolder_(std::move(spoolFolder)), baseName_(std::move(baseName)) {}
@@ -100,4 +100,24 @@ bool jobNameTaken(const std::string& spoolFolder, const std::string& baseName) {
     return false;
 }
 
-} // namespace submitter
+std::optional<std::string> chooseJobBaseName(const std::string& spoolFolder, const std::string& requested,
+                                             const std::tm& now, DWORD processId, std::string& error) {
+    if (!requested.empty()) {
+        if (jobNameTaken(spoolFolder, requested)) {
+            error = "a job named " + requested + " is in the spool folder " + spoolFolder + " already";
+            return std::nullopt;
+        }
+        return requested;
+    }
+    const std::string base = newJobBaseName(now, processId);
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        std::string candidate = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        if (!jobNameTaken(spoolFolder, candidate)) {
+            return candidate;
+        }
+    }
+    error = "no free job name in the spool folder " + spoolFolder;
+    return std::nullopt;
+}
+
+} // namespace drivercore

@@ -1,7 +1,7 @@
 // Starting the post-converter without waiting for it.
-#include "tools/submitter/post_converter.h"
+#include "drivercore/jobwriter/post_converter.h"
 
-namespace submitter {
+namespace drivercore {
 
 namespace {
 
@@ -41,4 +41,4 @@ DWORD startPostConverter(platform::System& system, const std::string& program, c
     return ERROR_SUCCESS;
 }
 
-} // namespace submitter
+} // namespace drivercore

@@ -7,7 +7,7 @@
 
 #include "platform/system.h"
 
-namespace submitter {
+namespace drivercore {
 
 // The command line: the program quoted, then the job description file's path, quoted when it has a
 // blank, as its only argument.
@@ -18,4 +18,4 @@ namespace submitter {
 [[nodiscard]] DWORD startPostConverter(platform::System& system, const std::string& program,
                                        const std::string& jobFile);
 
-} // namespace submitter
+} // namespace drivercore

@@ -1,6 +1,6 @@
-// The few driver settings the submitter acts on, read as the driver core reads them: the post-converter
-// it starts for each job and whether the PDF converter is on. The plug-in's settings model is the one
-// reader of these values, so that what the Application and PDF pages save is what the submitter does.
+// The few driver settings the driver core acts on: the post-converter it starts for each job and
+// whether the PDF converter is on. The plug-in's settings model is the one reader of these values, so
+// that what the Application and PDF pages save is what the job writer and the submitter do.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace submitter {
+namespace drivercore {
 
 // Group "Application\Postconverter".
 struct PostConverterSettings {
@@ -24,4 +24,4 @@ struct PostConverterSettings {
 // "Converter\PDF" "Enabled"; false when the group cannot be loaded.
 [[nodiscard]] bool pdfConverterEnabled(const std::string& rootKey);
 
-} // namespace submitter
+} // namespace drivercore

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/submitter/papers.h"
+#include "drivercore/jobwriter/job_paper.h"
 
-namespace submitter {
+namespace drivercore {
 
 struct JobDescription {
     std::wstring documentName;
@@ -19,4 +19,4 @@ struct JobDescription {
 // the last error, when a value cannot be written.
 [[nodiscard]] bool writeJobDescription(const std::string& path, const JobDescription& job);
 
-} // namespace submitter
+} // namespace drivercore

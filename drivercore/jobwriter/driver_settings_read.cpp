@@ -1,13 +1,13 @@
 // The post-converter and PDF converter settings, read with the plug-in's own settings model: current
 // user first, then local machine, for this process's user, without INI overrides.
-#include "tools/submitter/driver_settings_read.h"
+#include "drivercore/jobwriter/driver_settings_read.h"
 
 #include <memory>
 
 #include "driverui/driver_settings.h"
 #include "platform/text.h"
 
-namespace submitter {
+namespace drivercore {
 
 namespace {
 
@@ -39,4 +39,4 @@ bool pdfConverterEnabled(const std::string& rootKey) {
     return lumo::loadPdfSettings(*record, kUserThenMachine, rootKeyPath(rootKey), L"") && record->enabled != 0;
 }
 
-} // namespace submitter
+} // namespace drivercore

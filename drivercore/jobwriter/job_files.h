@@ -7,10 +7,11 @@
 #include <windows.h>
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace submitter {
+namespace drivercore {
 
 class JobFiles {
 public:
@@ -42,12 +43,17 @@ private:
     bool committed_ = false;
 };
 
-// A job base name the submitter makes up: "TND" and the local time, then the process id.
+// A job base name made up for a job: "TND" and the local time, then the process id.
 [[nodiscard]] std::string newJobBaseName(const std::tm& now, DWORD processId);
 // Letters, digits, "-" and "_" only, 1 to 64 of them: a name that stays inside the spool folder.
 [[nodiscard]] bool isSafeBaseName(const std::string& name);
 // Whether a job of that base name is in the spool folder already: its job description file, PDF or a
 // page file.
 [[nodiscard]] bool jobNameTaken(const std::string& spoolFolder, const std::string& baseName);
+// The requested base name when no job of that name is in the spool folder; without a request one made
+// up, with "-2", "-3" ... appended while that is taken. Nothing, with the reason in `error`, otherwise.
+[[nodiscard]] std::optional<std::string> chooseJobBaseName(const std::string& spoolFolder,
+                                                           const std::string& requested, const std::tm& now,
+                                                           DWORD processId, std::string& error);
 
-} // namespace submitter
+} // namespace drivercore

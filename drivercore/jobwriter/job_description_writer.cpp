@@ -1,11 +1,9 @@
 // Writing the job description file through the private-profile functions.
-#include "tools/submitter/job_description_writer.h"
+#include "drivercore/jobwriter/job_description_writer.h"
 
 #include <windows.h>
 
-#include "platform/text.h"
-
-namespace submitter {
+namespace drivercore {
 
 namespace {
 
@@ -13,9 +11,17 @@ bool write(const std::string& path, const char* section, const std::string& key,
     return ::WritePrivateProfileStringA(section, key.c_str(), value.c_str(), path.c_str()) != FALSE;
 }
 
-// An INI value is one line: control characters of the name become blanks.
+// The name in the ANSI code page, where a character without a form there becomes "?" (never a
+// look-alike); an INI value is one line, so control characters become blanks.
 std::string oneLine(const std::wstring& text) {
-    std::string value = platform::narrow(text, CP_ACP);
+    std::string value;
+    if (!text.empty()) {
+        const int size = static_cast<int>(text.size());
+        const int length =
+            ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, nullptr, 0, "?", nullptr);
+        value.resize(static_cast<size_t>(length > 0 ? length : 0));
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, value.data(), length, "?", nullptr);
+    }
     for (char& c : value) {
         if (static_cast<unsigned char>(c) < 0x20) {
             c = ' ';
@@ -43,4 +49,4 @@ bool writeJobDescription(const std::string& path, const JobDescription& job) {
     return written;
 }
 
-} // namespace submitter
+} // namespace drivercore

@@ -1,0 +1,17 @@
+// Handing a complete job to the post-converter the driver settings name, or saying why not.
+#pragma once
+
+#include <string>
+
+#include "drivercore/jobwriter/job_report.h"
+#include "platform/system.h"
+
+namespace drivercore {
+
+// Starts "Application\Postconverter" of the driver settings under `rootKey` with `report.jobFile` when
+// it is on and takes the job on its command line (transfer mode 0); fills the report's command line,
+// or its note (post-converter off) or its error with kNotStarted. The job stays in the spool folder
+// either way.
+void handOver(const std::string& rootKey, platform::System& system, JobReport& report);
+
+} // namespace drivercore

@@ -1,0 +1,82 @@
+// Recording a converted page onto the job's paper. The recording's logical unit is a hundredth of a
+// millimetre, set through the reference device's whole extent (no rounded ratio), so the frame, the
+// page's place and every record played into it keep the precision of the converted page: Wine keeps
+// the played records' own coordinates and records the placement as a world transform.
+#include "drivercore/jobwriter/page_emf.h"
+
+#include <windows.h>
+
+#include <variant>
+
+#include "drivercore/jobwriter/metafile_holders.h"
+#include "drivercore/jobwriter/page_fit.h"
+#include "drivercore/jobwriter/raster_page.h"
+#include "drivercore/jobwriter/vector_page.h"
+#include "platform/text.h"
+
+namespace drivercore {
+
+namespace {
+
+// Hundredths of a point to twentieths of a point.
+constexpr double kPt100PerTwip = 5;
+
+void useHundredthsOfMillimetres(HDC dc) {
+    ::SetMapMode(dc, MM_ANISOTROPIC);
+    ::SetWindowExtEx(dc, ::GetDeviceCaps(dc, HORZSIZE) * 100, ::GetDeviceCaps(dc, VERTSIZE) * 100, nullptr);
+    ::SetViewportExtEx(dc, ::GetDeviceCaps(dc, HORZRES), ::GetDeviceCaps(dc, VERTRES), nullptr);
+}
+
+void drawRaster(HDC dc, const RasterPage& raster, const RECT& place) {
+    ::SetStretchBltMode(dc, HALFTONE);
+    ::SetBrushOrgEx(dc, 0, 0, nullptr);
+    ::StretchDIBits(dc, place.left, place.top, place.right - place.left, place.bottom - place.top, 0, 0,
+                    raster.width(), raster.height(), raster.pixels(), &raster.info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+} // namespace
+
+std::optional<JobFault> writePageEmf(const std::wstring& path, const ManifestPage& page, const Paper& paper,
+                                     const std::wstring& title, platform::System& system) {
+    // The page file is checked before anything is made of it.
+    std::string error;
+    std::variant<ScopedMetafile, RasterPage> source;
+    if (page.kind == ManifestPage::Kind::Vector) {
+        auto vector = openVectorPage(page.file, page.widthPt100 / kPt100PerTwip, page.heightPt100 / kPt100PerTwip,
+                                     error);
+        if (!vector) {
+            return JobFault{kBadInput, error};
+        }
+        source = std::move(*vector);
+    } else {
+        auto raster = readRasterPage(page.file, system, error);
+        if (!raster) {
+            return JobFault{kBadInput, error};
+        }
+        source = std::move(*raster);
+    }
+
+    const PageFit fit = fitPage(paper, page.widthPt100, page.heightPt100);
+    const std::wstring description = L"Tandora job writer" + std::wstring(1, L'\0') + title + L'\0';
+    const std::string name = platform::narrow(path, CP_ACP);
+    ScopedRecordingMetafile dc(::CreateEnhMetaFileW(nullptr, path.c_str(), &fit.sheet, description.c_str()));
+    if (!dc) {
+        return JobFault{kNotWritten, "cannot write the page file " + name + ": " +
+                                         errorReason(system, ::GetLastError())};
+    }
+    useHundredthsOfMillimetres(dc.get());
+    const RECT place = fit.pageRect();
+    if (const auto* vector = std::get_if<ScopedMetafile>(&source)) {
+        // A record the system cannot play is left out, as a printer would leave it out.
+        ::PlayEnhMetaFile(dc.get(), vector->get(), &place);
+    } else {
+        drawRaster(dc.get(), std::get<RasterPage>(source), place);
+    }
+    if (!finishRecording(dc)) {
+        return JobFault{kNotWritten, "cannot write the page file " + name + ": " +
+                                         errorReason(system, ::GetLastError())};
+    }
+    return std::nullopt;
+}
+
+} // namespace drivercore

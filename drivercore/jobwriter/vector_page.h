@@ -1,0 +1,22 @@
+// A vector page as the converter (pstoedit) writes it: an EMF whose logical units are twentieths of a
+// point from the page's top left corner. Its header's frame is the box of what was drawn, measured as if
+// those logical units were the reference device's pixels, which they are not (the file's own mapping
+// makes fifteen of them one pixel): played into a rectangle by that frame, the drawing lands shrunk
+// in a corner. The page is therefore opened with its frame set to the whole page, converted through the
+// file's own mapping, so that playing it into the page's place on the sheet puts every record where
+// the page had it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "drivercore/jobwriter/metafile_holders.h"
+
+namespace drivercore {
+
+// The page of `widthTwips` x `heightTwips` from `path`, framed as the whole page; nothing, with the
+// reason, when the file is missing, no EMF, or has a mapping this cannot place.
+[[nodiscard]] std::optional<ScopedMetafile> openVectorPage(const std::wstring& path, double widthTwips,
+                                                           double heightTwips, std::string& error);
+
+} // namespace drivercore
