@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
+#include "drivercore/jobwriter/job_description_writer.h"
 #include "platform/text.h"
 #include "tools/submitter/emf_page.h"
-#include "drivercore/jobwriter/job_description_writer.h"
 #include "tools/submitter/papers.h"
 
 namespace bench {

@@ -36,7 +36,8 @@ std::optional<PostConverterSettings> loadPostConverterSettings(const std::string
 
 bool pdfConverterEnabled(const std::string& rootKey) {
     const auto record = std::make_unique<lumo::PdfSettings>();
-    return lumo::loadPdfSettings(*record, kUserThenMachine, rootKeyPath(rootKey), L"") && record->enabled != 0;
+    return lumo::loadPdfSettings(*record, kUserThenMachine, rootKeyPath(rootKey), L"") &&
+           record->enabled != 0;
 }
 
 } // namespace drivercore

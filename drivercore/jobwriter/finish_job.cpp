@@ -14,7 +14,8 @@ std::optional<std::string> finishJob(JobFiles& files, const JobDescription& job,
                errorReason(system, ::GetLastError());
     }
     if (const DWORD error = files.commit(); error != ERROR_SUCCESS) {
-        return "cannot give the job's files their names in " + files.jobPath() + ": " + errorReason(system, error);
+        return "cannot give the job's files their names in " + files.jobPath() + ": " +
+               errorReason(system, error);
     }
     return std::nullopt;
 }

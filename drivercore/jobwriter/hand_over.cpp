@@ -14,8 +14,8 @@ void handOver(const std::string& rootKey, platform::System& system, JobReport& r
     const std::string waits = "; the job waits in the spool folder";
     if (!postConverter) {
         report.exitCode = kNotStarted;
-        report.error =
-            "the post-converter settings (" + rootKey + "\\Application\\Postconverter) cannot be read" + waits;
+        report.error = "the post-converter settings (" + rootKey +
+                       "\\Application\\Postconverter) cannot be read" + waits;
     } else if (postConverter->enabled == 0) {
         report.note = "the post-converter is off" + waits;
     } else if (postConverter->transferMode != 0) {
@@ -29,7 +29,8 @@ void handOver(const std::string& rootKey, platform::System& system, JobReport& r
         const std::string program = platform::narrow(postConverter->expandedExecutable, CP_ACP);
         if (const DWORD error = startPostConverter(system, program, report.jobFile); error != ERROR_SUCCESS) {
             report.exitCode = kNotStarted;
-            report.error = "cannot start the post-converter " + program + ": " + errorReason(system, error) + waits;
+            report.error =
+                "cannot start the post-converter " + program + ": " + errorReason(system, error) + waits;
         } else {
             report.commandLine = postConverterCommandLine(program, report.jobFile);
         }

@@ -20,7 +20,8 @@ std::string oneLine(const std::wstring& text) {
         const int length =
             ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, nullptr, 0, "?", nullptr);
         value.resize(static_cast<size_t>(length > 0 ? length : 0));
-        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, value.data(), length, "?", nullptr);
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, value.data(), length, "?",
+                              nullptr);
     }
     for (char& c : value) {
         if (static_cast<unsigned char>(c) < 0x20) {

@@ -114,11 +114,12 @@ bool takeLine(std::string_view key, std::string_view value, Manifest& manifest, 
         return true;
     }
     int code = 0;
-    const bool known = key == "copies"         ? readNumber(key, value, 1, kMaximumCopies, manifest.copies, error)
-                       : key == "paper-code"   ? readNumber(key, value, 1, kLargest16Bit, code, error)
-                       : key == "paper-width"  ? readNumber(key, value, 1, kLargest16Bit, manifest.paper.width, error)
-                       : key == "paper-length" ? readNumber(key, value, 1, kLargest16Bit, manifest.paper.length, error)
-                                               : (error = "unknown key " + quoted(key), false);
+    const bool known =
+        key == "copies"         ? readNumber(key, value, 1, kMaximumCopies, manifest.copies, error)
+        : key == "paper-code"   ? readNumber(key, value, 1, kLargest16Bit, code, error)
+        : key == "paper-width"  ? readNumber(key, value, 1, kLargest16Bit, manifest.paper.width, error)
+        : key == "paper-length" ? readNumber(key, value, 1, kLargest16Bit, manifest.paper.length, error)
+                                : (error = "unknown key " + quoted(key), false);
     if (key == "paper-code") {
         manifest.paper.code = static_cast<short>(code);
     }
@@ -167,7 +168,8 @@ std::optional<Manifest> parseManifest(std::string_view text, std::string& error)
         error = "it is empty";
         return std::nullopt;
     }
-    for (const char* key : {"title", "copies", "paper-code", "paper-name", "paper-width", "paper-length", "pdf"}) {
+    for (const char* key :
+         {"title", "copies", "paper-code", "paper-name", "paper-width", "paper-length", "pdf"}) {
         if (seen.count(key) == 0) {
             error = std::string("it has no ") + key;
             return std::nullopt;

@@ -21,7 +21,8 @@ struct ManifestPage {
     // landscape.
     int widthPt100 = 0;
     int heightPt100 = 0;
-    std::wstring file; // an EMF of pstoedit for a vector page, a 24-bit BMP of the whole page for a raster one
+    std::wstring
+        file; // an EMF of pstoedit for a vector page, a 24-bit BMP of the whole page for a raster one
 };
 
 struct Manifest {

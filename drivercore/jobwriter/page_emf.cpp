@@ -42,8 +42,8 @@ std::optional<JobFault> writePageEmf(const std::wstring& path, const ManifestPag
     std::string error;
     std::variant<ScopedMetafile, RasterPage> source;
     if (page.kind == ManifestPage::Kind::Vector) {
-        auto vector = openVectorPage(page.file, page.widthPt100 / kPt100PerTwip, page.heightPt100 / kPt100PerTwip,
-                                     error);
+        auto vector = openVectorPage(page.file, page.widthPt100 / kPt100PerTwip,
+                                     page.heightPt100 / kPt100PerTwip, error);
         if (!vector) {
             return JobFault{kBadInput, error};
         }
@@ -61,8 +61,8 @@ std::optional<JobFault> writePageEmf(const std::wstring& path, const ManifestPag
     const std::string name = platform::narrow(path, CP_ACP);
     ScopedRecordingMetafile dc(::CreateEnhMetaFileW(nullptr, path.c_str(), &fit.sheet, description.c_str()));
     if (!dc) {
-        return JobFault{kNotWritten, "cannot write the page file " + name + ": " +
-                                         errorReason(system, ::GetLastError())};
+        return JobFault{kNotWritten,
+                        "cannot write the page file " + name + ": " + errorReason(system, ::GetLastError())};
     }
     useHundredthsOfMillimetres(dc.get());
     const RECT place = fit.pageRect();
@@ -73,8 +73,8 @@ std::optional<JobFault> writePageEmf(const std::wstring& path, const ManifestPag
         drawRaster(dc.get(), std::get<RasterPage>(source), place);
     }
     if (!finishRecording(dc)) {
-        return JobFault{kNotWritten, "cannot write the page file " + name + ": " +
-                                         errorReason(system, ::GetLastError())};
+        return JobFault{kNotWritten,
+                        "cannot write the page file " + name + ": " + errorReason(system, ::GetLastError())};
     }
     return std::nullopt;
 }

@@ -8,7 +8,8 @@ namespace drivercore {
 
 RECT PageFit::pageRect() const {
     // Centred: as far from the right and bottom edges as from the left and top ones.
-    return RECT{std::lround(left), std::lround(top), std::lround(sheet.right - left), std::lround(sheet.bottom - top)};
+    return RECT{std::lround(left), std::lround(top), std::lround(sheet.right - left),
+                std::lround(sheet.bottom - top)};
 }
 
 PageFit fitPage(const Paper& paper, int widthPt100, int heightPt100) {

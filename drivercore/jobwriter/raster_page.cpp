@@ -9,7 +9,8 @@
 
 namespace drivercore {
 
-std::optional<RasterPage> readRasterPage(const std::wstring& path, platform::System& system, std::string& error) {
+std::optional<RasterPage> readRasterPage(const std::wstring& path, platform::System& system,
+                                         std::string& error) {
     const std::string name = platform::narrow(path, CP_ACP);
     auto bytes = readWholeFile(path);
     if (!bytes) {

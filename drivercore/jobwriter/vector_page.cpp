@@ -26,7 +26,9 @@ struct Mapping {
 
 int CALLBACK readMapping(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM context) {
     Mapping& mapping = *reinterpret_cast<Mapping*>(context);
-    const auto pair = [record] { return std::pair<LONG, LONG>(LONG(record->dParm[0]), LONG(record->dParm[1])); };
+    const auto pair = [record] {
+        return std::pair<LONG, LONG>(LONG(record->dParm[0]), LONG(record->dParm[1]));
+    };
     switch (record->iType) {
     case EMR_HEADER:
         return 1;

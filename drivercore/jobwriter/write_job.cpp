@@ -48,7 +48,8 @@ std::optional<JobFault> stageJob(JobFiles& files, const Manifest& manifest, bool
     }
     if (withPdf) {
         if (::GetFileAttributesW(manifest.pdf.c_str()) == INVALID_FILE_ATTRIBUTES) {
-            return JobFault{kBadInput, "the job's PDF " + platform::narrow(manifest.pdf, CP_ACP) + " is missing"};
+            return JobFault{kBadInput,
+                            "the job's PDF " + platform::narrow(manifest.pdf, CP_ACP) + " is missing"};
         }
         files.add(files.pdfPath());
         const std::wstring staging = platform::widen(JobFiles::stagingPath(files.pdfPath()), CP_ACP);

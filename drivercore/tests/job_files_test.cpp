@@ -24,7 +24,8 @@ const drivercore::Paper kB5{DMPAPER_B5, "B5 (JIS)", 1820, 2570};
 TEST(JobDescriptionWriter, EveryKeyIsWrittenAndTheEngineReadsItBack) {
     TempFolder folder;
     const std::string path = folder / "job.ini";
-    drivercore::JobDescription job{L"Quarterly\r\nreport", kB5, 3, {folder / "a_p001.emf", folder / "a_p002.emf"}};
+    drivercore::JobDescription job{
+        L"Quarterly\r\nreport", kB5, 3, {folder / "a_p001.emf", folder / "a_p002.emf"}};
     ASSERT_TRUE(drivercore::writeJobDescription(path, job));
 
     const std::string text = testing_support::readFile(path);
@@ -96,7 +97,6 @@ TEST(JobFiles, OnlyPlainNamesAreJobNames) {
     EXPECT_EQ(drivercore::newJobBaseName(testing_support::makeLocalTime(2027, 1, 2, 3, 4, 5), 42),
               "TND20270102030405_42");
 }
-
 
 // The title reaches the job description file in the session's ANSI code page: Japanese in a Japanese
 // session (code page 932), and a character that has no form there is "?", never a look-alike.

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "drivercore/jobwriter/post_converter.h"
 #include "drivercore/tests/page_picture.h"
 #include "engine/job_description.h"
 #include "testing/installed_programs.h"
@@ -54,20 +55,22 @@ protected:
 };
 
 TEST_F(JobWriterProgram, WritesTheJobAndStartsThePostConverterWithIt) {
-    testing_support::writeFile(manifest, "tandora-job 1\ntitle=Minutes\ncopies=1\npaper-code=9\npaper-name=A4\n"
-                                         "paper-width=2100\npaper-length=2970\npdf=" +
-                                             installed.scratch() / "none.pdf" + "\npage=vector 84189 59528 " +
-                                             drivercore_tests::fixture("a4-landscape.emf") + "\n");
+    testing_support::writeFile(manifest,
+                               "tandora-job 1\ntitle=Minutes\ncopies=1\npaper-code=9\npaper-name=A4\n"
+                               "paper-width=2100\npaper-length=2970\npdf=" +
+                                   installed.scratch() / "none.pdf" + "\npage=vector 84189 59528 " +
+                                   drivercore_tests::fixture("a4-landscape.emf") + "\n");
     std::string output;
     ASSERT_EQ(runJobWriter("\"" + manifest + "\"", output), 0u) << output;
-    const size_t start = output.find("job: ") + 5;
-    ASSERT_NE(start, std::string::npos + 5) << output;
+    const size_t label = output.find("job: ");
+    ASSERT_NE(label, std::string::npos) << output;
+    const size_t start = label + 5;
     const std::string job = output.substr(start, output.find('\r', start) - start);
     EXPECT_EQ(job.rfind(installed.spoolFolder() + "\\TND", 0), 0u) << output;
-    EXPECT_NE(output.find("\r\npages: 1\r\npdf: none\r\nstarted: \"" + automation::programFolder() +
-                          "\\tnd-record-arguments.exe\" " + job + "\r\n"),
-              std::string::npos)
-        << output;
+    const std::string recorder = automation::programFolder() + "\\tnd-record-arguments.exe";
+    EXPECT_EQ(output.substr(output.find("\r\npages: ")),
+              "\r\npages: 1\r\npdf: none\r\nstarted: " + drivercore::postConverterCommandLine(recorder, job) +
+                  "\r\n");
     ASSERT_TRUE(automation::waitUntil([&] { return testing_support::fileExists(recorded); }, 30s))
         << "the post-converter was not started";
     EXPECT_EQ(testing_support::readFile(recorded), job + "\n");
@@ -85,7 +88,8 @@ TEST_F(JobWriterProgram, ABadManifestGetsOneLineAnExitCodeAndNothingInTheSpoolFo
     };
     testing_support::writeFile(manifest, "tandora-job 1\ntitle=x\n");
     const std::vector<Case> cases = {
-        {"\"" + manifest + "\"", "TndJobWriter: the job's manifest " + manifest + " is not valid: it has no copies"},
+        {"\"" + manifest + "\"",
+         "TndJobWriter: the job's manifest " + manifest + " is not valid: it has no copies"},
         {"", "TndJobWriter: give the job's manifest file as the one argument: TndJobWriter MANIFEST"},
         {"\"" + manifest + "\" second", "TndJobWriter: give the job's manifest file as the one argument"},
     };

@@ -73,7 +73,8 @@ TEST(Manifest, EachFaultIsRefusedWithItsLineAndReason) {
     const std::vector<Case> cases = {
         {"empty", "", "it is empty"},
         {"blank first line", "\n" + kKeys + kPages, "the first line is \"\", not \"tandora-job 1\""},
-        {"other version", "tandora-job 2\n" + kKeys + kPages, "the first line is \"tandora-job 2\", not \"tandora-job 1\""},
+        {"other version", "tandora-job 2\n" + kKeys + kPages,
+         "the first line is \"tandora-job 2\", not \"tandora-job 1\""},
         {"no title", withLine("title", ""), "it has no title"},
         {"no copies", withLine("copies", ""), "it has no copies"},
         {"no paper code", withLine("paper-code", ""), "it has no paper-code"},

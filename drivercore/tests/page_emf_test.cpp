@@ -61,11 +61,20 @@ TEST(PageEmf, TheFrameIsTheJobsPaperAndThePageIsFittedWholeAndCentred) {
     const double letterScale = 210.0 / 215.9;
     const double letterTop = (297 - 279.4 * letterScale) / 2;
     const std::vector<Case> cases = {
-        {"a4-portrait.emf", kA4ShortPt100, kA4LongPt100, {0, 0, 21000, 29700},
+        {"a4-portrait.emf",
+         kA4ShortPt100,
+         kA4LongPt100,
+         {0, 0, 21000, 29700},
          {1440 * twip, 1660 * twip, 10460 * twip, 15900 * twip}},
-        {"a4-landscape.emf", kA4LongPt100, kA4ShortPt100, {0, 0, 29700, 21000},
+        {"a4-landscape.emf",
+         kA4LongPt100,
+         kA4ShortPt100,
+         {0, 0, 29700, 21000},
          {1440 * twip, 1680 * twip, 15380 * twip, 10980 * twip}},
-        {"letter-portrait.emf", 61200, 79200, {0, 0, 21000, 29700},
+        {"letter-portrait.emf",
+         61200,
+         79200,
+         {0, 0, 21000, 29700},
          {1440 * twip * letterScale, letterTop + 1660 * twip * letterScale, 10800 * twip * letterScale,
           letterTop + 14860 * twip * letterScale}},
     };
@@ -73,7 +82,8 @@ TEST(PageEmf, TheFrameIsTheJobsPaperAndThePageIsFittedWholeAndCentred) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
         const std::string path = folder / c.fixture;
-        ASSERT_EQ(write(path, page(ManifestPage::Kind::Vector, c.width, c.height, drivercore_tests::fixture(c.fixture))),
+        ASSERT_EQ(write(path, page(ManifestPage::Kind::Vector, c.width, c.height,
+                                   drivercore_tests::fixture(c.fixture))),
                   std::nullopt);
         const auto frame = drivercore_tests::emfFrame(path);
         ASSERT_TRUE(frame);
@@ -117,7 +127,8 @@ void writeConverterStylePage(const std::string& path, const RECT& box) {
     // Filled outlines, as the converter draws.
     ::SelectObject(dc.get(), ::GetStockObject(NULL_PEN));
     ::SelectObject(dc.get(), ::GetStockObject(BLACK_BRUSH));
-    const POINT corners[] = {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+    const POINT corners[] = {
+        {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
     ::Polygon(dc.get(), corners, 4);
     const drivercore::ScopedMetafile recorded(::CloseEnhMetaFile(dc.release()));
     ASSERT_TRUE(recorded);
@@ -125,7 +136,9 @@ void writeConverterStylePage(const std::string& path, const RECT& box) {
     ASSERT_EQ(::GetEnhMetaFileBits(recorded.get(), UINT(bits.size()), bits.data()), bits.size());
     auto* header = reinterpret_cast<ENHMETAHEADER*>(bits.data());
     header->rclBounds = {box.left, box.top, box.right, box.bottom};
-    const auto frame = [&](LONG value, LONG millimetres, LONG pixels) { return value * millimetres * 100 / pixels; };
+    const auto frame = [&](LONG value, LONG millimetres, LONG pixels) {
+        return value * millimetres * 100 / pixels;
+    };
     header->rclFrame = {frame(box.left, header->szlMillimeters.cx, header->szlDevice.cx),
                         frame(box.top, header->szlMillimeters.cy, header->szlDevice.cy),
                         frame(box.right, header->szlMillimeters.cx, header->szlDevice.cx),
@@ -144,7 +157,8 @@ TEST(PageEmf, AFineDetailOfAVectorPageKeepsItsSizeAndPlace) {
     const std::string source = folder / "fine.emf";
     writeConverterStylePage(source, RECT{5000, 5000, 5006, 8000});
     const std::string path = folder / "page.emf";
-    ASSERT_EQ(write(path, page(ManifestPage::Kind::Vector, kA4ShortPt100, kA4LongPt100, source)), std::nullopt);
+    ASSERT_EQ(write(path, page(ManifestPage::Kind::Vector, kA4ShortPt100, kA4LongPt100, source)),
+              std::nullopt);
     // 40 pixels a millimetre around the bar.
     const auto ink = drivercore_tests::inkBox(path, {210, 297, 40, 85, 85, 10, 10});
     ASSERT_TRUE(ink) << "the bar is gone";
@@ -172,14 +186,16 @@ TEST(PageEmf, AMissingOrDamagedPageFileMakesNothing) {
     const std::vector<Case> cases = {
         {page(ManifestPage::Kind::Vector, 100, 100, folder / "none.emf"),
          "the page file " + folder / "none.emf" + " is missing"},
-        {page(ManifestPage::Kind::Vector, 100, 100, text), "the page file " + text + " is damaged: it is not an EMF"},
+        {page(ManifestPage::Kind::Vector, 100, 100, text),
+         "the page file " + text + " is damaged: it is not an EMF"},
         {page(ManifestPage::Kind::Raster, 100, 100, folder / "none.bmp"),
          "the page file " + folder / "none.bmp" + " is missing"},
         {page(ManifestPage::Kind::Raster, 100, 100, grey),
          "the page file " + grey + " is damaged: it is not a 24-bit uncompressed BMP"},
         {page(ManifestPage::Kind::Raster, 100, 100, cut),
          "the page file " + cut + " is damaged: it is shorter than its pixels"},
-        {page(ManifestPage::Kind::Raster, 100, 100, folderPage), "cannot read the page file " + folderPage + ": "},
+        {page(ManifestPage::Kind::Raster, 100, 100, folderPage),
+         "cannot read the page file " + folderPage + ": "},
     };
     const std::string path = folder / "page.emf";
     for (const Case& c : cases) {
@@ -195,9 +211,8 @@ TEST(PageEmf, AMissingOrDamagedPageFileMakesNothing) {
 TEST(PageEmf, AnUnwritablePageFileIsNotWritten) {
     TempFolder folder;
     const std::string path = folder / "missing folder\\page.emf";
-    const auto fault =
-        write(path, page(ManifestPage::Kind::Vector, kA4ShortPt100, kA4LongPt100,
-                         drivercore_tests::fixture("a4-portrait.emf")));
+    const auto fault = write(path, page(ManifestPage::Kind::Vector, kA4ShortPt100, kA4LongPt100,
+                                        drivercore_tests::fixture("a4-portrait.emf")));
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->exitCode, drivercore::kNotWritten);
     EXPECT_EQ(fault->error.rfind("cannot write the page file " + path + ": ", 0), 0u) << fault->error;

@@ -30,7 +30,8 @@ std::optional<InkBox> inkBox(const std::string& path, const PlayWindow& window) 
         return std::nullopt;
     }
     const double scale = window.pixelsPerMm;
-    const int width = int(std::lround((window.windowWidthMm > 0 ? window.windowWidthMm : window.sheetWidthMm) * scale));
+    const int width =
+        int(std::lround((window.windowWidthMm > 0 ? window.windowWidthMm : window.sheetWidthMm) * scale));
     const int height =
         int(std::lround((window.windowHeightMm > 0 ? window.windowHeightMm : window.sheetHeightMm) * scale));
     BITMAPINFO info{};
@@ -48,7 +49,8 @@ std::optional<InkBox> inkBox(const std::string& path, const PlayWindow& window) 
     }
     const HGDIOBJ previous = ::SelectObject(dc.get(), bitmap.get());
     ::PatBlt(dc.get(), 0, 0, width, height, WHITENESS);
-    const RECT sheet{LONG(std::lround(-window.windowLeftMm * scale)), LONG(std::lround(-window.windowTopMm * scale)),
+    const RECT sheet{LONG(std::lround(-window.windowLeftMm * scale)),
+                     LONG(std::lround(-window.windowTopMm * scale)),
                      LONG(std::lround((window.sheetWidthMm - window.windowLeftMm) * scale)),
                      LONG(std::lround((window.sheetHeightMm - window.windowTopMm) * scale))};
     ::PlayEnhMetaFile(dc.get(), metafile.get(), &sheet);

@@ -21,10 +21,10 @@ struct InkBox {
     double bottom = 0;
 };
 
-// The box of every pixel that is at least half dark in one colour when the page at `path` is played at `pixelsPerMm` onto a
-// sheet of `sheetWidthMm` x `sheetHeightMm`, of which only the window from (`windowLeftMm`,
-// `windowTopMm`), `windowWidthMm` x `windowHeightMm`, is drawn. Nothing when the page is blank there or
-// cannot be opened.
+// The box of every pixel that is at least half dark in one colour when the page at `path` is played at
+// `pixelsPerMm` onto a sheet of `sheetWidthMm` x `sheetHeightMm`, of which only the window from
+// (`windowLeftMm`, `windowTopMm`), `windowWidthMm` x `windowHeightMm`, is drawn. Nothing when the page is
+// blank there or cannot be opened.
 struct PlayWindow {
     double sheetWidthMm;
     double sheetHeightMm;

@@ -62,21 +62,25 @@ protected:
 
     [[nodiscard]] std::string manifestText() const {
         return "tandora-job 1\ntitle=" + kTitle +
-               "\ncopies=2\npaper-code=9\npaper-name=A4\npaper-width=2100\npaper-length=2970\npdf=" + inputs[3] +
-               "\npage=vector 59528 84189 " + inputs[0] + "\npage=vector 84189 59528 " + inputs[1] +
-               "\npage=raster 59528 84189 " + inputs[2] + "\n";
+               "\ncopies=2\npaper-code=9\npaper-name=A4\npaper-width=2100\npaper-length=2970\npdf=" +
+               inputs[3] + "\npage=vector 59528 84189 " + inputs[0] + "\npage=vector 84189 59528 " +
+               inputs[1] + "\npage=raster 59528 84189 " + inputs[2] + "\n";
     }
 
     void writeManifest(const std::string& text) const { testing_support::writeFile(manifest, text); }
 
-    JobReport run() { return drivercore::writeJobFromManifest(platform::widen(manifest, CP_ACP), registry.key(), system); }
+    JobReport run() {
+        return drivercore::writeJobFromManifest(platform::widen(manifest, CP_ACP), registry.key(), system);
+    }
 
     // The job's files are named after the (fixed) clock and this process.
     [[nodiscard]] std::string base() const {
         return drivercore::newJobBaseName(*system.clock, ::GetCurrentProcessId());
     }
 
-    [[nodiscard]] std::vector<std::string> spoolFiles() const { return testing_support::folderEntries(spool); }
+    [[nodiscard]] std::vector<std::string> spoolFiles() const {
+        return testing_support::folderEntries(spool);
+    }
 
     void expectInputsUntouched() const {
         for (const std::string& input : inputs) {
@@ -132,8 +136,8 @@ TEST_F(JobWriter, TheTitleIsTheDocumentNameInTheSessionsCodePage) {
     if (std::getenv("TND_EXPECT_JAPANESE") != nullptr) {
         ASSERT_EQ(::GetACP(), 932u) << "the Japanese session did not come up";
     }
-    const std::string expected = ::GetACP() == 932 ? platform::narrow(platform::widen(kTitle, CP_UTF8), 932)
-                                                   : "??? Q3 (final)";
+    const std::string expected =
+        ::GetACP() == 932 ? platform::narrow(platform::widen(kTitle, CP_UTF8), 932) : "??? Q3 (final)";
     EXPECT_EQ(engine::readJobHeader(report.jobFile).documentName, expected);
 }
 
@@ -142,8 +146,8 @@ TEST_F(JobWriter, NoPdfWhenThePdfConverterIsOff) {
     const JobReport report = run();
     ASSERT_EQ(report.exitCode, drivercore::kSubmitted) << report.error;
     EXPECT_EQ(report.pdfFile, "");
-    EXPECT_EQ(spoolFiles(), (std::vector<std::string>{base() + ".ini", base() + "_p001.emf", base() + "_p002.emf",
-                                                      base() + "_p003.emf"}));
+    EXPECT_EQ(spoolFiles(), (std::vector<std::string>{base() + ".ini", base() + "_p001.emf",
+                                                      base() + "_p002.emf", base() + "_p003.emf"}));
 }
 
 TEST_F(JobWriter, AFileThatCannotBeWrittenTakesTheWholeJobWithIt) {
@@ -174,19 +178,22 @@ TEST_F(JobWriter, BadInputIsRefusedWithAClearMessageAndNothingInTheSpoolFolder) 
         {"no manifest", [&] { ::DeleteFileA(manifest.c_str()); }, drivercore::kBadInput,
          "cannot read the job's manifest " + manifest + ": "},
         {"invalid manifest", [&] { writeManifest("tandora-job 1\ncopies=0\n"); }, drivercore::kBadInput,
-         "the job's manifest " + manifest + " is not valid: line 2: copies must be a whole number from 1 to 9999, "
-                                            "not \"0\""},
+         "the job's manifest " + manifest +
+             " is not valid: line 2: copies must be a whole number from 1 to 9999, "
+             "not \"0\""},
         {"zero pages", [&] { writeManifest(manifestText().substr(0, manifestText().find("page="))); },
          drivercore::kBadInput, "the job's manifest " + manifest + " is not valid: it names no page"},
         {"a page file missing", [&] { ::MoveFileA(inputs[1].c_str(), (inputs[1] + ".away").c_str()); },
          drivercore::kBadInput, "the page file " + inputs[1] + " is missing"},
-        {"a damaged page file", [&] { testing_support::writeFile(inputs[0], "EMF? no"); }, drivercore::kBadInput,
-         "the page file " + inputs[0] + " is damaged: it is not an EMF"},
+        {"a damaged page file", [&] { testing_support::writeFile(inputs[0], "EMF? no"); },
+         drivercore::kBadInput, "the page file " + inputs[0] + " is damaged: it is not an EMF"},
         {"the PDF missing", [&] { ::MoveFileA(inputs[3].c_str(), (inputs[3] + ".away").c_str()); },
          drivercore::kBadInput, "the job's PDF " + inputs[3] + " is missing"},
-        {"not installed", [&] { ::RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, registry.key().c_str(), "Installation Directory"); },
+        {"not installed",
+         [&] { ::RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, registry.key().c_str(), "Installation Directory"); },
          drivercore::kNotInstalled,
-         "Tandora is not installed: HKEY_LOCAL_MACHINE\\" + registry.key() + " has no \"Installation Directory\""},
+         "Tandora is not installed: HKEY_LOCAL_MACHINE\\" + registry.key() +
+             " has no \"Installation Directory\""},
         {"no spool folder", [&] { testing_support::removeTree(spool); }, drivercore::kNotInstalled,
          "the spool folder " + spool + " does not exist"},
     };
@@ -200,7 +207,8 @@ TEST_F(JobWriter, BadInputIsRefusedWithAClearMessageAndNothingInTheSpoolFolder) 
         const JobReport report = run();
         EXPECT_EQ(report.exitCode, c.exitCode);
         EXPECT_EQ(report.error.substr(0, c.error.size()), c.error);
-        EXPECT_GT(report.error.size(), c.error.back() == ' ' ? c.error.size() : 0) << "the system's reason is missing";
+        EXPECT_GT(report.error.size(), c.error.back() == ' ' ? c.error.size() : 0)
+            << "the system's reason is missing";
         EXPECT_EQ(report.jobFile, "");
         if (testing_support::folderExists(spool)) {
             EXPECT_EQ(spoolFiles(), std::vector<std::string>{});

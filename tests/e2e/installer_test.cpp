@@ -44,8 +44,8 @@ bool quilletBuilt() {
 
 // What the build hands to the installer; each must arrive byte for byte.
 std::vector<std::string> shippedFiles() {
-    std::vector<std::string> files{"Tandora.exe",  "Tnd3UI.exe", "Ovelle.dll",      "Formalto.exe",
-                                   "Help.pdf",     "HelpEn.pdf", "TndJobWriter.exe"};
+    std::vector<std::string> files{"Tandora.exe", "Tnd3UI.exe", "Ovelle.dll",      "Formalto.exe",
+                                   "Help.pdf",    "HelpEn.pdf", "TndJobWriter.exe"};
     if (quilletBuilt()) {
         files.emplace_back("Quillet.exe");
     }

@@ -14,7 +14,8 @@ bool writeEmfPage(const std::wstring& path, const Document& document, size_t pag
     const RECT frame{0, 0, size.width * 10, size.height * 10};
     const std::wstring description =
         L"Tandora job submitter" + std::wstring(1, L'\0') + document.name + L'\0';
-    drivercore::ScopedRecordingMetafile dc(::CreateEnhMetaFileW(nullptr, path.c_str(), &frame, description.c_str()));
+    drivercore::ScopedRecordingMetafile dc(
+        ::CreateEnhMetaFileW(nullptr, path.c_str(), &frame, description.c_str()));
     if (!dc) {
         return false;
     }

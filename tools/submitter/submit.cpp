@@ -53,7 +53,8 @@ std::optional<Document> loadDocument(const SubmitOptions& options, const Paper& 
     }
     const auto bytes = drivercore::readWholeFile(platform::widen(options.documentFile, CP_ACP));
     if (!bytes) {
-        error = "cannot read the document " + options.documentFile + ": " + errorReason(system, ::GetLastError());
+        error =
+            "cannot read the document " + options.documentFile + ": " + errorReason(system, ::GetLastError());
         return std::nullopt;
     }
     return layOutText(options.documentName.empty() ? fileTitle(options.documentFile) : options.documentName,
@@ -78,7 +79,8 @@ std::optional<std::string> writeJob(JobFiles& files, const Document& document, c
         files.add(files.pdfPath());
         if (!writeWholeFile(JobFiles::stagingPath(files.pdfPath()),
                             pdfDocument(document, paper, system.localTime()))) {
-            return "cannot write the PDF file " + files.pdfPath() + ": " + errorReason(system, ::GetLastError());
+            return "cannot write the PDF file " + files.pdfPath() + ": " +
+                   errorReason(system, ::GetLastError());
         }
         report.pdfFile = files.pdfPath();
     }
@@ -94,7 +96,8 @@ SubmitReport submitJob(const SubmitOptions& options, platform::System& system) {
                       "unknown paper \"" + options.paper + "\"; known papers: " + paperNames());
     }
     if (options.copies < 1 || options.copies > drivercore::kMaximumCopies) {
-        return failed(drivercore::kBadInput, "copies must be 1 to " + std::to_string(drivercore::kMaximumCopies));
+        return failed(drivercore::kBadInput,
+                      "copies must be 1 to " + std::to_string(drivercore::kMaximumCopies));
     }
     if (!options.jobName.empty() && !drivercore::isSafeBaseName(options.jobName)) {
         return failed(drivercore::kBadInput,
@@ -114,9 +117,9 @@ SubmitReport submitJob(const SubmitOptions& options, platform::System& system) {
     if (!base) {
         return failed(drivercore::kBadInput, error);
     }
-    const bool withPdf = options.pdf == SubmitOptions::Pdf::Always ||
-                         (options.pdf == SubmitOptions::Pdf::AsConfigured &&
-                          drivercore::pdfConverterEnabled(options.registryRoot));
+    const bool withPdf =
+        options.pdf == SubmitOptions::Pdf::Always || (options.pdf == SubmitOptions::Pdf::AsConfigured &&
+                                                      drivercore::pdfConverterEnabled(options.registryRoot));
     SubmitReport report;
     JobFiles files(*spool, *base);
     if (const auto writeError = writeJob(files, *document, *paper, withPdf, options, system, report)) {
