@@ -44,7 +44,9 @@ protected:
     // Runs the installed job writer to its end; its exit code.
     DWORD runJobWriter(const std::string& arguments, std::string& output) {
         automation::Program writer;
-        EXPECT_TRUE(writer.start("\"" + installed.program("TndJobWriter.exe") + "\" " + arguments, true));
+        std::string command = "\"";
+        command.append(installed.program("TndJobWriter.exe")).append("\" ").append(arguments);
+        EXPECT_TRUE(writer.start(command, true));
         EXPECT_TRUE(writer.waitForExit(60s));
         for (const auto& box : writer.boxes()) {
             ADD_FAILURE() << "unexpected message box: " << automation::describe(box);
