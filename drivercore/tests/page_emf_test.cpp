@@ -117,19 +117,25 @@ TEST(PageEmf, ARasterPageFillsItsPlaceTheRightWayUp) {
 
 // The converter's way of writing a page (see vector_page.h): twentieths of a point through the file's
 // own mapping of 1440 to 96 pixels, and a header whose bounds are the drawing's box in those units and
-// whose frame is that box read as pixels of the reference device.
-void writeConverterStylePage(const std::string& path, const RECT& box) {
+// whose frame is that box read as pixels of the reference device. The drawing is the box filled, or a
+// line from its top left to its bottom right corner.
+void writeConverterStylePage(const std::string& path, const RECT& box, bool line = false) {
     drivercore::ScopedRecordingMetafile dc(::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr));
     ASSERT_TRUE(dc);
     ::SetMapMode(dc.get(), MM_ANISOTROPIC);
     ::SetWindowExtEx(dc.get(), 1440, 1440, nullptr);
     ::SetViewportExtEx(dc.get(), 96, 96, nullptr);
-    // Filled outlines, as the converter draws.
-    ::SelectObject(dc.get(), ::GetStockObject(NULL_PEN));
-    ::SelectObject(dc.get(), ::GetStockObject(BLACK_BRUSH));
-    const POINT corners[] = {
-        {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
-    ::Polygon(dc.get(), corners, 4);
+    if (line) {
+        ::MoveToEx(dc.get(), box.left, box.top, nullptr);
+        ::LineTo(dc.get(), box.right, box.bottom);
+    } else {
+        // Filled outlines, as the converter draws.
+        ::SelectObject(dc.get(), ::GetStockObject(NULL_PEN));
+        ::SelectObject(dc.get(), ::GetStockObject(BLACK_BRUSH));
+        const POINT corners[] = {
+            {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+        ::Polygon(dc.get(), corners, 4);
+    }
     const drivercore::ScopedMetafile recorded(::CloseEnhMetaFile(dc.release()));
     ASSERT_TRUE(recorded);
     std::vector<BYTE> bits(::GetEnhMetaFileBits(recorded.get(), 0, nullptr));
@@ -165,6 +171,23 @@ TEST(PageEmf, AFineDetailOfAVectorPageKeepsItsSizeAndPlace) {
     const double twip = 25.4 / 1440;
     EXPECT_NEAR(ink->left, 5000 * twip, 0.03);
     EXPECT_NEAR(ink->right - ink->left, 6 * twip, 0.03);
+}
+
+// A page whose only drawing is a horizontal line has a box without height: the line still lands at its
+// place (1 inch from the left and 2 inches from the top of a Letter page on Letter paper).
+TEST(PageEmf, APageOfOneHorizontalLineIsPlacedAsAnyOther) {
+    TempFolder folder;
+    const std::string source = folder / "line.emf";
+    writeConverterStylePage(source, RECT{1440, 2880, 7200, 2880}, true);
+    const std::string path = folder / "page.emf";
+    const drivercore::Paper letter{DMPAPER_LETTER, "Letter", 2159, 2794};
+    ASSERT_EQ(write(path, page(ManifestPage::Kind::Vector, 61200, 79200, source), letter), std::nullopt);
+    const auto ink = drivercore_tests::inkBox(path, {215.9, 279.4, 10});
+    ASSERT_TRUE(ink) << "the line is gone";
+    EXPECT_NEAR(ink->left, 25.4, 0.3);
+    EXPECT_NEAR(ink->right, 127, 0.3);
+    EXPECT_NEAR(ink->top, 50.8, 0.3);
+    EXPECT_LT(ink->bottom - ink->top, 0.5);
 }
 
 TEST(PageEmf, AMissingOrDamagedPageFileMakesNothing) {

@@ -14,8 +14,11 @@
 #include "drivercore/jobwriter/job_files.h"
 #include "drivercore/jobwriter/write_job.h"
 #include "drivercore/tests/page_picture.h"
+#include "engine/emf_records.h"
 #include "engine/job_description.h"
+#include "platform/gdi.h"
 #include "platform/text.h"
+#include "platform/win32/win32_platform.h"
 #include "testing/fake_system.h"
 #include "testing/temp_folder.h"
 #include "testing/test_registry_root.h"
@@ -119,6 +122,11 @@ TEST_F(JobWriter, AConvertedJobBecomesTheSpoolFilesAndTheEngineIsStartedWithItsQ
         const auto frame = drivercore_tests::emfFrame(file);
         ASSERT_TRUE(frame);
         EXPECT_EQ(frame->right, widths[page]);
+        // The engine checks every page before it plays it.
+        platform::win32::Win32Gdi gdi;
+        const platform::ScopedEnhMetaFile metafile(gdi.GetEnhMetaFileA(file.c_str()),
+                                                   platform::EnhMetaFileTraits{&gdi});
+        EXPECT_TRUE(engine::recordsArePlayable(gdi, metafile.get()));
     }
 
     ASSERT_EQ(system.processStarts.size(), 1u);
