@@ -7,10 +7,14 @@
 
 namespace drivercore {
 
+namespace {
+
 bool isFolder(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
+
+} // namespace
 
 std::optional<std::string> findSpoolFolder(const std::string& rootKey, std::string& error) {
     const std::string installation = settings::installationDirectory(rootKey.c_str());

@@ -10,6 +10,4 @@ namespace drivercore {
 // otherwise nothing, with what is missing in `error`.
 [[nodiscard]] std::optional<std::string> findSpoolFolder(const std::string& rootKey, std::string& error);
 
-[[nodiscard]] bool isFolder(const std::string& path);
-
 } // namespace drivercore
