@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/job_description.h"
+#include "platform/text.h"
 
 namespace engine {
 
@@ -67,16 +68,7 @@ std::string fittedBase(const std::string& folder, const std::string& base, size_
     if (fixed + base.size() <= kLongestPath || fixed >= kLongestPath) {
         return base;
     }
-    const size_t room = kLongestPath - fixed;
-    size_t end = 0;
-    while (end < base.size()) {
-        const size_t width = isLeadByte(codePage, base[end]) && end + 1 < base.size() ? 2 : 1;
-        if (end + width > room) {
-            break;
-        }
-        end += width;
-    }
-    return base.substr(0, end);
+    return platform::cutWholeCharacters(base, kLongestPath - fixed, codePage);
 }
 
 } // namespace

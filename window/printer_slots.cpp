@@ -10,7 +10,6 @@ namespace window {
 
 namespace {
 
-constexpr size_t kCommittedMemoLimit = 254;
 constexpr char kNoAppIniPath[] = "Can not ger AppIni file path.";
 constexpr platform::Bilingual kAllSlotsDisabledOnCommit{"プリンタを全て無効にできません。",
                                                         "Can not diable all printers"};
@@ -107,10 +106,7 @@ void CTndMain_UIDlg::CommitSlots() {
                           framework::Button(GetDlgItem(row.prop)).isChecked() ? kOn : kOff);
     }
     for (const SlotControls& row : kSlotControls) {
-        std::string memo = framework::Control(GetDlgItem(row.memo)).textAnsi();
-        if (memo.size() > kCommittedMemoLimit) {
-            memo.resize(kCommittedMemoLimit);
-        }
+        const std::string memo = committedMemo(framework::Control(GetDlgItem(row.memo)).textAnsi(), CP_ACP);
         (void)writeString(settingsFile_, section::kMemo, printerKey(row.slot).c_str(), memo);
     }
 }

@@ -1,9 +1,13 @@
 // The ten printer slot rows: their controls, and the slot table the handlers keep in step with them.
 #pragma once
 
+#include <windows.h>
+
 #include <array>
 #include <string>
+#include <string_view>
 
+#include "platform/text.h"
 #include "settings/settings_keys.h"
 #include "window/resource.h"
 
@@ -57,6 +61,15 @@ using SlotTable = std::array<SlotEntry, settings::kSlotCount>;
         }
     }
     return any ? last : former;
+}
+
+// Enter writes at most this many bytes of a memo; leaving the box writes it whole.
+inline constexpr size_t kCommittedMemoLimit = 254;
+
+// The memo as Enter writes it: cut to whole characters of the code page, since half of a double-byte
+// character would leave a broken one in the settings file.
+[[nodiscard]] inline std::string committedMemo(std::string_view memo, UINT codePage) {
+    return platform::cutWholeCharacters(memo, kCommittedMemoLimit, codePage);
 }
 
 // Which row ArrangeRows hides and which row the window's height is fitted to (0: none), for the last

@@ -34,6 +34,36 @@ TEST(AnsiText, WidenAndNarrowRoundTrip) {
     EXPECT_EQ(platform::widen("abc"), L"abc");
 }
 
+TEST(AnsiText, CutsKeepDoubleByteCharactersWhole) {
+    struct Case {
+        std::string text;
+        size_t limit;
+        UINT codePage;
+        std::string cut;
+    };
+    const std::string hyou = platform::ansi("表"); // its second byte is a backslash
+    const std::string kana = platform::ansi("メモ");
+    const std::string aKana = std::string("a").append(kana);
+    const std::string abLead = std::string("ab").append(kana, 0, 1);
+    const Case cases[] = {
+        {aKana, 2, 932, "a"},
+        {aKana, 3, 932, aKana.substr(0, 3)},
+        {kana, 4, 932, kana},
+        {kana, 10, 932, kana},
+        {hyou + "x", 1, 932, ""},
+        {hyou + "x", 2, 932, hyou},
+        {"abc", 0, 932, ""},
+        // A lead byte at the very end is a character of its own.
+        {abLead, 3, 932, abLead},
+        // Single-byte code page: every byte is a character.
+        {aKana, 2, 1252, aKana.substr(0, 2)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::cutWholeCharacters(c.text, c.limit, c.codePage), c.cut)
+            << c.text.size() << " bytes to " << c.limit << " in " << c.codePage;
+    }
+}
+
 TEST(Language, PickChoosesByFlag) {
     const platform::Bilingual text{"印刷", "Print"};
     EXPECT_EQ(platform::pick(text, platform::Language::English), "Print");

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/message_box.h"
+#include "platform/text.h"
 #include "testing/fake_printing.h"
 #include "window/resource.h"
+#include "window/slot_table.h"
 #include "window/tests/main_dialog_fixture.h"
 
 namespace window_tests {
@@ -208,6 +210,35 @@ TEST_F(PrinterSlotsTest, AMemoIsWrittenWholeOnLeavingAndCutOnEnter) {
     ::SendMessageW(dialog->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_EQ(setting("Memo", "Printer2"), memo.substr(0, 254));
     EXPECT_EQ(setting("Printers", "Available2"), "1");
+}
+
+// Enter's cut of a memo never keeps half of a double-byte character (Wine's profile functions drop
+// such a half themselves; Windows writes a wrong character for it).
+TEST(CommittedMemo, IsCutToWholeCharactersOfTheCodePage) {
+    const std::string kana = platform::ansi("メモ"); // two double-byte characters
+    std::string longKana;
+    while (longKana.size() < 300) {
+        longKana += kana;
+    }
+    struct Case {
+        std::string memo;
+        UINT codePage;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        // Byte 254 would be the first half of a character: the cut stops before it.
+        {std::string("x").append(longKana), 932, std::string("x").append(longKana, 0, 252)},
+        {longKana, 932, longKana.substr(0, 254)},
+        {std::string(253, 'n').append(kana), 932, std::string(253, 'n')},
+        {std::string(252, 'n').append(kana), 932, std::string(252, 'n').append(kana, 0, 2)},
+        {std::string(300, 'n'), 932, std::string(254, 'n')},
+        // A single-byte code page cuts at the 254th byte.
+        {std::string("x").append(longKana), 1252, std::string("x").append(longKana, 0, 253)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(window::committedMemo(c.memo, c.codePage), c.written)
+            << c.memo.size() << " in " << c.codePage;
+    }
 }
 
 TEST_F(PrinterSlotsTest, ARowsControlsFollowItsSwitches) {
