@@ -1,10 +1,18 @@
-// COemCF, the class factory of COemUI2.
+// COemCF, the class factory of COemUI2, and the class lookup of DllGetClassObject.
 #include "driverui/class_factory.h"
 
 #include "driverui/com_object.h"
 #include "driverui/module_state.h"
 #include "driverui/oem_guids.h"
 #include "driverui/oem_ui.h"
+
+COemCF::COemCF() {
+    lumo::factoryCreated();
+}
+
+COemCF::~COemCF() {
+    lumo::factoryDestroyed();
+}
 
 HRESULT STDMETHODCALLTYPE COemCF::QueryInterface(REFIID interfaceId, void** object) {
     return lumo::answerQueryInterface<IClassFactory>(this, IID_IClassFactory, interfaceId, object);
@@ -40,3 +48,18 @@ HRESULT STDMETHODCALLTYPE COemCF::LockServer(BOOL lock) {
     lumo::lockServer(lock != FALSE);
     return S_OK;
 }
+
+namespace lumo {
+
+HRESULT getClassObject(REFCLSID classId, REFIID interfaceId, void** object) {
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    *object = nullptr;
+    if (!IsEqualCLSID(classId, CLSID_OEMUI)) {
+        return CLASS_E_CLASSNOTAVAILABLE;
+    }
+    return createAndQuery<COemCF>(interfaceId, object);
+}
+
+} // namespace lumo

@@ -6,10 +6,10 @@
 
 class COemCF : public IClassFactory {
 public:
-    COemCF() = default;
+    COemCF();
     COemCF(const COemCF&) = delete;
     COemCF& operator=(const COemCF&) = delete;
-    virtual ~COemCF() = default;
+    virtual ~COemCF();
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -20,3 +20,10 @@ public:
 private:
     volatile LONG references_ = 1;
 };
+
+namespace lumo {
+
+// What DllGetClassObject answers: a COemCF for CLSID_OEMUI asked for one of its interfaces.
+[[nodiscard]] HRESULT getClassObject(REFCLSID classId, REFIID interfaceId, void** object);
+
+} // namespace lumo

@@ -4,9 +4,7 @@
 #include <objbase.h>
 
 #include "driverui/class_factory.h"
-#include "driverui/com_object.h"
 #include "driverui/module_state.h"
-#include "driverui/oem_guids.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
@@ -16,14 +14,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    *object = nullptr;
-    if (!IsEqualCLSID(classId, lumo::CLSID_OEMUI)) {
-        return CLASS_E_CLASSNOTAVAILABLE;
-    }
-    return lumo::createAndQuery<COemCF>(interfaceId, object);
+    return lumo::getClassObject(classId, interfaceId, object);
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {

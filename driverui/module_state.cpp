@@ -8,6 +8,7 @@ HINSTANCE module = nullptr;
 // LONG for the Interlocked functions; the printing system may call from several threads.
 volatile LONG objectCount = 0;
 volatile LONG lockCount = 0;
+volatile LONG factoryCount = 0;
 
 } // namespace
 
@@ -38,6 +39,18 @@ void lockServer(bool lock) {
 bool moduleInUse() {
     return ::InterlockedCompareExchange(&objectCount, 0, 0) != 0 ||
            ::InterlockedCompareExchange(&lockCount, 0, 0) != 0;
+}
+
+void factoryCreated() {
+    ::InterlockedIncrement(&factoryCount);
+}
+
+void factoryDestroyed() {
+    ::InterlockedDecrement(&factoryCount);
+}
+
+LONG liveFactories() {
+    return ::InterlockedCompareExchange(&factoryCount, 0, 0);
 }
 
 } // namespace lumo

@@ -15,4 +15,10 @@ void objectDestroyed();
 void lockServer(bool lock);
 [[nodiscard]] bool moduleInUse();
 
+// Living COemCF factories. They keep no module alive (the unload check ignores them); the count
+// shows that a factory handed out nowhere is freed again.
+void factoryCreated();
+void factoryDestroyed();
+[[nodiscard]] LONG liveFactories();
+
 } // namespace lumo

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "driverui/class_factory.h"
+#include "driverui/module_state.h"
 #include "driverui/oem_guids.h"
 #include "driverui/tests/plugin_library.h"
 
@@ -84,18 +86,35 @@ TEST_F(ComEntryTest, GetClassObjectRefusesWhatItDoesNotServe) {
         {"plug-in interface on the factory", &lumo::CLSID_OEMUI, &lumo::IID_IPrintOemUI2, E_NOINTERFACE},
         {"IUnknown", &lumo::CLSID_OEMUI, &IID_IUnknown, S_OK},
     };
-    for (const Case& c : cases) {
-        void* object = reinterpret_cast<void*>(0x1234);
-        EXPECT_EQ(library.getClassObject(*c.classId, *c.interfaceId, &object), c.expected) << c.name;
-        if (c.expected == S_OK) {
-            ASSERT_NE(object, nullptr) << c.name;
-            EXPECT_EQ(static_cast<IUnknown*>(object)->Release(), 0u) << c.name;
-        } else {
-            EXPECT_EQ(object, nullptr) << c.name;
+    // The DLL's export, and the same entry linked into this test, where the count of living
+    // factories shows whether a factory that was handed out nowhere was freed again.
+    struct Entry {
+        const char* name;
+        PluginLibrary::GetClassObject getClassObject;
+        bool counted;
+    };
+    const Entry entries[] = {{"Ovelle.dll", library.exportedGetClassObject(), false},
+                             {"linked", &lumo::getClassObject, true}};
+    for (const Entry& entry : entries) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(entry.name) + ": " + c.name);
+            void* object = reinterpret_cast<void*>(0x1234);
+            EXPECT_EQ(entry.getClassObject(*c.classId, *c.interfaceId, &object), c.expected);
+            if (entry.counted) {
+                EXPECT_EQ(lumo::liveFactories(), c.expected == S_OK ? 1 : 0);
+            }
+            if (c.expected == S_OK) {
+                ASSERT_NE(object, nullptr);
+                EXPECT_EQ(static_cast<IUnknown*>(object)->Release(), 0u);
+            } else {
+                EXPECT_EQ(object, nullptr);
+            }
+            if (entry.counted) {
+                EXPECT_EQ(lumo::liveFactories(), 0);
+            }
         }
+        EXPECT_EQ(entry.getClassObject(lumo::CLSID_OEMUI, IID_IClassFactory, nullptr), E_POINTER);
     }
-    EXPECT_EQ(library.getClassObject(lumo::CLSID_OEMUI, IID_IClassFactory, nullptr), E_POINTER);
-    EXPECT_EQ(library.canUnloadNow(), S_OK) << "a refused factory must be freed again";
 }
 
 TEST_F(ComEntryTest, CreateInstanceChecksItsArgumentsBeforeCreating) {

@@ -20,6 +20,7 @@ public:
     [[nodiscard]] HRESULT getClassObject(REFCLSID classId, REFIID interfaceId, void** object) const {
         return getClassObject_(classId, interfaceId, object);
     }
+    [[nodiscard]] GetClassObject exportedGetClassObject() const { return getClassObject_; }
     [[nodiscard]] HRESULT canUnloadNow() const { return canUnloadNow_(); }
     [[nodiscard]] HMODULE module() const { return library_.get(); }
 
