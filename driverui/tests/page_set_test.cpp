@@ -84,6 +84,46 @@ TEST_F(PagesTest, EditThenApplySavesTheGroupToTheCurrentUserOnly) {
     EXPECT_FALSE(sheet.applyEnabled()) << "the page counts as unchanged after Apply";
 }
 
+// Typing is the only edit: it alone enables Apply, and Apply saves the typed text.
+TEST_F(PagesTest, TypingIntoAnEditAloneEnablesApplyAndSavesTheText) {
+    // Every edit enabled: the application and the EMF line normalisation switched on.
+    productKey.setNumber(HKEY_LOCAL_MACHINE, kApplicationKey, L"Enabled", 1);
+    productKey.setNumber(HKEY_LOCAL_MACHINE, kEmfKey, L"Enabled", 1);
+    productKey.setNumber(HKEY_LOCAL_MACHINE, kEmfKey, L"Normalize lines", 1);
+    struct Case {
+        const wchar_t* page;
+        int edit;
+        const wchar_t* typed;
+        const std::wstring& group;
+        const wchar_t* value;
+        bool number;
+    };
+    const Case cases[] = {
+        {L"Application", IDC_APP_EXE_EDIT, L"C:\\Tools\\print.exe", kApplicationKey, L"Executable File",
+         false},
+        {L"Converter", IDC_CONVERTER_FOLDER, L"D:\\spool", kConverterKey, L"Output Directory", false},
+        {L"Converter", IDC_CONVERTER_THREADS, L"12", kConverterKey, L"Threads", true},
+        {L"EMF", IDC_EMF_THIN, L"7", kEmfKey, L"Thin line width", true},
+        {L"EMF", IDC_EMF_THICK, L"250", kEmfKey, L"Thick line width", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(narrow(c.value));
+        PropertySheet& sheet = openSheet();
+        const HWND page = sheet.page(c.page);
+        ASSERT_TRUE(enabled(page, c.edit));
+        ASSERT_FALSE(sheet.applyEnabled());
+        typeText(page, c.edit, c.typed);
+        EXPECT_TRUE(sheet.applyEnabled());
+        sheet.apply();
+        const std::wstring saved =
+            c.number
+                ? std::to_wstring(productKey.number(HKEY_CURRENT_USER, c.group, c.value).value_or(0xFFFFFFFF))
+                : productKey.text(HKEY_CURRENT_USER, c.group, c.value).value_or(L"<missing>");
+        EXPECT_EQ(saved, c.typed);
+        EXPECT_FALSE(sheet.applyEnabled());
+    }
+}
+
 TEST_F(PagesTest, EditOfASheetClosedWithoutApplyIsNotSavedByTheNext) {
     click(openSheet().page(L"EMF"), IDC_EMF_ENABLE);
     closeSheet();
