@@ -1,10 +1,16 @@
 // The driver settings model against the real registry: hive order, defaults, INI overrides, saving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "driverui/driver_settings.h"
+#include "driverui/password_protection.h"
 #include "testing/test_registry_root.h"
 #include "testing/temp_folder.h"
 
@@ -27,6 +33,202 @@ template <typename Record>
 bool isCleared(const Record& record) {
     const Record cleared{};
     return std::memcmp(&record, &cleared, sizeof(Record)) == 0;
+}
+
+// The registry layout as the driver core reads it, written out here apart from the code: each
+// value's name, type and default, and the record field it fills.
+template <typename Record>
+struct LayoutValue {
+    const wchar_t* name;
+    DWORD type;
+    DWORD defaultNumber;
+    DWORD Record::*number;                           // REG_DWORD values
+    std::function<std::span<wchar_t>(Record&)> text; // REG_SZ values: the whole array
+    bool encrypted;
+};
+
+template <typename Record>
+LayoutValue<Record> dword(const wchar_t* name, DWORD Record::*field, DWORD defaultNumber = 0) {
+    return {name, REG_DWORD, defaultNumber, field, {}, false};
+}
+
+template <typename Record, size_t N>
+LayoutValue<Record> sz(const wchar_t* name, wchar_t (Record::*field)[N], bool encrypted = false) {
+    return {name, REG_SZ, 0, nullptr, [field](Record& r) { return std::span<wchar_t>(r.*field); }, encrypted};
+}
+
+const std::vector<LayoutValue<ApplicationSettings>> kApplicationLayout = {
+    dword(L"Enabled", &ApplicationSettings::enabled),
+    dword(L"Early Access", &ApplicationSettings::earlyAccess),
+    sz(L"Executable File", &ApplicationSettings::executableFile),
+    dword(L"Skip Mode", &ApplicationSettings::skipMode),
+    dword(L"Transfer Mode", &ApplicationSettings::transferMode),
+    sz(L"Window Title", &ApplicationSettings::windowTitle),
+    sz(L"Window Class", &ApplicationSettings::windowClass),
+    dword(L"Message Id", &ApplicationSettings::messageId),
+    dword(L"Notify All", &ApplicationSettings::notifyAll),
+    sz(L"Pipe Name", &ApplicationSettings::pipeName),
+    dword(L"Pipe Message Size", &ApplicationSettings::pipeMessageSize),
+    dword(L"Pipe Launch Application", &ApplicationSettings::pipeLaunchApplication),
+    dword(L"Timeout", &ApplicationSettings::timeout),
+};
+
+const std::vector<LayoutValue<ConverterSettings>> kConverterLayout = {
+    dword(L"Enabled", &ConverterSettings::enabled, 1),
+    dword(L"Threads", &ConverterSettings::threads, 1),
+    dword(L"Show Progress", &ConverterSettings::showProgress, 1),
+    sz(L"Output Directory", &ConverterSettings::outputDirectory),
+    dword(L"Cleanup Output", &ConverterSettings::cleanupOutput),
+    dword(L"Pages Per Sheet", &ConverterSettings::pagesPerSheet, 1),
+    dword(L"Draw Borders", &ConverterSettings::drawBorders),
+    sz(L"File name mask", &ConverterSettings::fileNameMask),
+};
+
+const std::vector<LayoutValue<EmfSettings>> kEmfLayout = {
+    dword(L"Enabled", &EmfSettings::enabled),
+    dword(L"Normalize lines", &EmfSettings::normalizeLines),
+    dword(L"Thin line width", &EmfSettings::thinLineWidth),
+    dword(L"Thick line width", &EmfSettings::thickLineWidth),
+    dword(L"Store embedded fonts", &EmfSettings::storeEmbeddedFonts),
+    dword(L"Store system fonts", &EmfSettings::storeSystemFonts),
+    sz(L"Embedded fonts directory", &EmfSettings::embeddedFontsDirectory),
+    dword(L"Cut document", &EmfSettings::cutDocument),
+    dword(L"Extra bottom space", &EmfSettings::extraBottomSpace),
+};
+
+const std::vector<LayoutValue<PdfSettings>> kPdfLayout = {
+    dword(L"Enabled", &PdfSettings::enabled),
+    dword(L"Multipage", &PdfSettings::multipage, 1),
+    dword(L"Produce PDFA", &PdfSettings::producePdfA),
+    dword(L"Timezone", &PdfSettings::timezone),
+    dword(L"Page Layout", &PdfSettings::pageLayout),
+    dword(L"Page Mode", &PdfSettings::pageMode),
+    dword(L"Security Enabled", &PdfSettings::securityEnabled),
+    dword(L"Encryption Level", &PdfSettings::encryptionLevel),
+    dword(L"User Password Enabled", &PdfSettings::userPasswordEnabled),
+    sz(L"User Password", &PdfSettings::userPassword, true),
+    dword(L"Owner Password Enabled", &PdfSettings::ownerPasswordEnabled),
+    sz(L"Owner Password", &PdfSettings::ownerPassword, true),
+    dword(L"Allow Copying", &PdfSettings::allowCopying),
+    dword(L"Allow Commenting", &PdfSettings::allowCommenting),
+    dword(L"Allow Changing", &PdfSettings::allowChanging),
+    dword(L"Allow Printing", &PdfSettings::allowPrinting),
+    sz(L"Title", &PdfSettings::title),
+    sz(L"Author", &PdfSettings::author),
+    sz(L"Producer", &PdfSettings::producer),
+    sz(L"Creator", &PdfSettings::creator),
+    sz(L"Subject", &PdfSettings::subject),
+    sz(L"Keywords", &PdfSettings::keywords),
+    dword(L"Cleanup", &PdfSettings::cleanup),
+    dword(L"Image Quality", &PdfSettings::imageQuality, 80),
+    dword(L"Black and White", &PdfSettings::blackAndWhite),
+    dword(L"Grayscale", &PdfSettings::grayscale),
+    dword(L"Subsetting", &PdfSettings::subsetting),
+    dword(L"MarginX", &PdfSettings::marginX),
+    dword(L"MarginY", &PdfSettings::marginY),
+};
+
+DWORD valueCount(const testing_support::TestRegistryRoot& root, const std::wstring& subkey) {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, (root.path() + L"\\" + subkey).c_str(), 0, KEY_READ, &key) !=
+        ERROR_SUCCESS) {
+        return 0;
+    }
+    DWORD values = 0;
+    (void)::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                             nullptr, nullptr, nullptr);
+    ::RegCloseKey(key);
+    return values;
+}
+
+// A group's whole layout: a record whose every field differs from the others and from its default is
+// saved and read back raw by name and type (and loads back whole); an empty group key loads every
+// default.
+template <typename Record, typename Save, typename Load>
+void checkLayout(const std::wstring& subkey, const std::vector<LayoutValue<Record>>& layout, Save save,
+                 Load load) {
+    SCOPED_TRACE(std::string(subkey.begin(), subkey.end()));
+    const testing_support::TestRegistryRoot root;
+    Record record{};
+    std::vector<std::wstring> texts;
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const auto& value = layout[i];
+        texts.push_back(L"text " + std::to_wstring(i));
+        if (value.type == REG_DWORD) {
+            record.*value.number = DWORD(1000 + i);
+        } else {
+            const std::span<wchar_t> field = value.text(record);
+            std::copy(texts[i].begin(), texts[i].end(), field.begin());
+        }
+    }
+    ASSERT_TRUE(save(record, kCurrentUser, root.path()));
+    EXPECT_EQ(valueCount(root, subkey), layout.size()) << "no value under another name";
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const auto& value = layout[i];
+        const std::string name(value.name, value.name + std::wcslen(value.name));
+        const auto raw = root.raw(HKEY_CURRENT_USER, subkey, value.name);
+        ASSERT_TRUE(raw.has_value()) << name;
+        EXPECT_EQ(raw->type, value.type) << name;
+        if (value.type == REG_DWORD) {
+            EXPECT_EQ(root.number(HKEY_CURRENT_USER, subkey, value.name), DWORD(1000 + i)) << name;
+        } else if (value.encrypted) {
+            const std::wstring stored = root.text(HKEY_CURRENT_USER, subkey, value.name).value_or(L"");
+            EXPECT_NE(stored, texts[i]) << name;
+            EXPECT_EQ(decryptText(stored), texts[i]) << name;
+        } else {
+            EXPECT_EQ(root.text(HKEY_CURRENT_USER, subkey, value.name), texts[i]) << name;
+        }
+    }
+    Record loaded{};
+    ASSERT_TRUE(load(loaded, kCurrentUser, root.path()));
+    for (const auto& value : layout) {
+        if (value.type == REG_DWORD) {
+            EXPECT_EQ(loaded.*value.number, record.*value.number) << value.name;
+        } else {
+            EXPECT_EQ(std::wstring(value.text(loaded).data()), std::wstring(value.text(record).data()))
+                << value.name;
+        }
+    }
+
+    const testing_support::TestRegistryRoot empty;
+    empty.createKey(HKEY_CURRENT_USER, subkey);
+    Record defaults = filledWithGarbage<Record>();
+    ASSERT_TRUE(load(defaults, kCurrentUser, empty.path()));
+    for (const auto& value : layout) {
+        if (value.type == REG_DWORD) {
+            EXPECT_EQ(defaults.*value.number, value.defaultNumber) << value.name;
+        } else {
+            EXPECT_EQ(std::wstring(value.text(defaults).data()), L"") << value.name;
+        }
+    }
+}
+
+TEST(SettingsLayout, EveryGroupsValuesByNameTypeAndDefault) {
+    const std::pair<DWORD, const wchar_t*> kinds[] = {{kPreprocessor, L"Application\\Preprocessor"},
+                                                      {kPreconverter, L"Application\\Preconverter"},
+                                                      {kPostconverter, L"Application\\Postconverter"}};
+    for (const auto& [kind, subkey] : kinds) {
+        checkLayout(
+            subkey, kApplicationLayout,
+            [kind](const ApplicationSettings& r, DWORD hives, const std::wstring& rootPath) {
+                return saveApplicationSettings(kind, r, hives, rootPath);
+            },
+            [kind](ApplicationSettings& r, DWORD hives, const std::wstring& rootPath) {
+                return loadApplicationSettings(kind, r, hives, rootPath, kCurrentSession, L"");
+            });
+    }
+    checkLayout(L"Converter", kConverterLayout, saveConverterSettings,
+                [](ConverterSettings& r, DWORD hives, const std::wstring& rootPath) {
+                    return loadConverterSettings(r, hives, rootPath, kCurrentSession, L"");
+                });
+    checkLayout(L"Converter\\EMF", kEmfLayout, saveEmfSettings,
+                [](EmfSettings& r, DWORD hives, const std::wstring& rootPath) {
+                    return loadEmfSettings(r, hives, rootPath, L"");
+                });
+    checkLayout(L"Converter\\PDF", kPdfLayout, savePdfSettings,
+                [](PdfSettings& r, DWORD hives, const std::wstring& rootPath) {
+                    return loadPdfSettings(r, hives, rootPath, L"");
+                });
 }
 
 TEST(SettingsLoad, MissingGroupKeyFailsAndLeavesTheRecordCleared) {
