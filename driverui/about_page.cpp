@@ -1,20 +1,39 @@
-// The "About" page: the product's band, its version and the maker's web address.
+// The "About" page: the product's band, its version and a link to the installed English help.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <string>
 
 #include "driverui/dialog_controls.h"
+#include "driverui/driver_settings.h"
 #include "driverui/page_state.h"
 #include "driverui/pages.h"
+#include "driverui/product_key.h"
 #include "driverui/resource.h"
 
 namespace lumo {
 namespace {
 
-// The maker's site; it must name the real address once the product is published under its name.
-constexpr const wchar_t* kMakerWebAddress = L"https://www.ombrix.example/tandora/";
+constexpr const wchar_t* kEnglishHelpFile = L"HelpEn.pdf";
 constexpr int kBandTextIndent = 8;
+
+// The link opens the English help that the installation put beside the programs: the product has
+// no web address that is sure to exist for its users. Empty when there is no such file.
+std::wstring installedEnglishHelp() {
+    std::wstring folder = readInstallationDirectory(kProductKeyPath);
+    if (folder.empty()) {
+        return {};
+    }
+    if (folder.back() != L'\\') {
+        folder += L'\\';
+    }
+    const std::wstring help = folder + kEnglishHelpFile;
+    const DWORD attributes = ::GetFileAttributesW(help.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return {};
+    }
+    return help;
+}
 
 // Paints the band gray with its text in white, then lets the default procedure do the rest.
 void paintBand(HWND band) {
@@ -62,7 +81,10 @@ void initialise(HWND page) {
     ::SetWindowTextW(band, L"Tandora");
     const std::wstring version = L"Version " + pageState().versionText + L"\n\nOmbrix Co.";
     ::SetDlgItemTextW(page, IDC_ABOUT_VERSION, withAmpersandsDoubled(version).c_str());
-    ::SetDlgItemTextW(page, IDC_ABOUT_WEB, kMakerWebAddress);
+    // Without a help file the link has nothing to open and is not shown.
+    const std::wstring help = installedEnglishHelp();
+    ::SetDlgItemTextW(page, IDC_ABOUT_WEB, help.c_str());
+    ::ShowWindow(::GetDlgItem(page, IDC_ABOUT_WEB), help.empty() ? SW_HIDE : SW_SHOW);
 }
 
 } // namespace
@@ -74,7 +96,10 @@ INT_PTR CALLBACK aboutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM) {
             return TRUE;
         }
         if (message == WM_COMMAND && LOWORD(wParam) == IDC_ABOUT_WEB && HIWORD(wParam) == BN_CLICKED) {
-            ::ShellExecuteW(nullptr, L"open", kMakerWebAddress, nullptr, nullptr, SW_SHOWNORMAL);
+            const std::wstring help = installedEnglishHelp();
+            if (!help.empty()) {
+                ::ShellExecuteW(nullptr, L"open", help.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+            }
         }
         return FALSE;
     });

@@ -15,6 +15,14 @@ std::wstring readProductVersion(const std::wstring& rootKeyPath) {
     return version.text;
 }
 
+std::wstring readInstallationDirectory(const std::wstring& rootKeyPath) {
+    RegistryValue folder{rootKeyPath, L"Installation Directory", REG_SZ, 0, {}};
+    if (!readRegistryValue(folder, HKEY_LOCAL_MACHINE, {})) {
+        return {};
+    }
+    return folder.text;
+}
+
 bool isPageHidden(const std::wstring& rootKeyPath, const wchar_t* hideValueName) {
     RegistryValue hidden{rootKeyPath, hideValueName, REG_DWORD, 0, {}};
     return readRegistryValue(hidden, HKEY_LOCAL_MACHINE, {}) && hidden.number != 0;

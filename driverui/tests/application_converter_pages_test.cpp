@@ -3,6 +3,8 @@
 
 #include "driverui/resource.h"
 #include "driverui/tests/pages_fixture.h"
+#include "platform/text.h"
+#include "testing/temp_folder.h"
 
 namespace driverui_tests {
 namespace {
@@ -175,16 +177,44 @@ TEST_F(PagesTest, ConverterListsTheSixChoicesWithTheirNumbers) {
     EXPECT_EQ(productKey.number(HKEY_CURRENT_USER, kConverterKey, L"Show Progress"), 0u);
 }
 
-TEST_F(PagesTest, AboutShowsTheBandVersionAndAddress) {
+TEST_F(PagesTest, AboutShowsTheBandAndVersion) {
     productKey.setText(HKEY_LOCAL_MACHINE, L"", L"Version", L"12.01 R&D");
     PropertySheet& sheet = openSheet();
     const HWND page = sheet.page(L"About");
     EXPECT_EQ(textOf(page, IDC_ABOUT_BAND), L"Tandora");
     EXPECT_EQ(textOf(page, IDC_ABOUT_VERSION), L"Version 12.01 R&&D\n\nOmbrix Co.");
-    EXPECT_EQ(textOf(page, IDC_ABOUT_WEB).rfind(L"https://", 0), 0u);
     ::UpdateWindow(::GetDlgItem(page, IDC_ABOUT_BAND)); // the band painter runs without failing
     sheet.apply();
     EXPECT_FALSE(productKey.keyExists(HKEY_CURRENT_USER, L""));
+}
+
+// The link leads to the installed English help, and only to a file that is there.
+TEST_F(PagesTest, AboutLinksTheInstalledEnglishHelp) {
+    const testing_support::TempFolder installation;
+    const std::wstring folder = platform::widen(installation.path());
+    struct Case {
+        const char* label;
+        bool registered;
+        bool helpInstalled;
+    };
+    for (const Case& c : {Case{"not installed", false, false}, Case{"help file missing", true, false},
+                          Case{"installed", true, true}}) {
+        SCOPED_TRACE(c.label);
+        if (c.registered) {
+            productKey.setInstallationDirectory(installation.path());
+        }
+        if (c.helpInstalled) {
+            testing_support::writeFile(installation / "HelpEn.pdf", "%PDF-1.4\n");
+        }
+        const HWND page = openSheet().page(L"About");
+        const HWND link = ::GetDlgItem(page, IDC_ABOUT_WEB);
+        if (c.helpInstalled) {
+            EXPECT_EQ(textOf(page, IDC_ABOUT_WEB), folder + L"\\HelpEn.pdf");
+            EXPECT_TRUE(::IsWindowVisible(link));
+        } else {
+            EXPECT_FALSE(::IsWindowVisible(link)) << narrow(textOf(page, IDC_ABOUT_WEB));
+        }
+    }
 }
 
 TEST_F(PagesTest, AboutVersionDefaultsWhenAbsent) {
