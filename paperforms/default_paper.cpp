@@ -6,9 +6,11 @@
 namespace paperforms {
 
 void makeA4DefaultPaper(platform::Spooler& spooler) {
-    // Failures are silent, as every step of the tool but the missing printer.
-    (void)platform::changeDefaultDevMode(
-        spooler, kTargetPrinter, [](DEVMODEA& devMode) { platform::choosePaper(devMode, DMPAPER_A4, "A4"); });
+    // Failures are silent, as every step of the tool but the missing printer. The field bits stay as
+    // the printer's device mode has them: the tool changes the paper, not which fields count.
+    (void)platform::changeDefaultDevMode(spooler, kTargetPrinter, [](DEVMODEA& devMode) {
+        platform::setPaperAndForm(devMode, DMPAPER_A4, "A4");
+    });
 }
 
 } // namespace paperforms
