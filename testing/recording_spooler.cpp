@@ -104,12 +104,20 @@ BOOL RecordingSpooler::GetPrinterA(HANDLE handle, DWORD level, LPBYTE buffer, DW
         ::SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (level != 2) {
+    if (level != 2 && level != 9) {
         return notSupported();
     }
     if (printer->getPrinterFails) {
         ::SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
+    }
+    if (level == 9) {
+        SpoolerRecords records;
+        records.add(PRINTER_INFO_9A{});
+        if (printer->userDevMode) {
+            records.pointTo(offsetof(PRINTER_INFO_9A, pDevMode), &*printer->userDevMode, sizeof(DEVMODEA));
+        }
+        return records.deliver(buffer, size, needed);
     }
     PRINTER_INFO_2A info{};
     info.Attributes = PRINTER_ATTRIBUTE_LOCAL;
@@ -130,14 +138,19 @@ BOOL RecordingSpooler::SetPrinterA(HANDLE handle, DWORD level, LPBYTE buffer, DW
         return FALSE;
     }
     const bool administer = (handles_.find(handle)->access & PRINTER_ACCESS_ADMINISTER) != 0;
-    SetPrinterCall call{printer->name, level, command, std::nullopt, administer ? TRUE : FALSE};
-    if (level == 2 && buffer != nullptr) {
-        const auto* info = reinterpret_cast<const PRINTER_INFO_2A*>(buffer);
-        if (info->pDevMode != nullptr) {
-            call.devMode = *info->pDevMode;
-            if (administer) {
-                printer->devMode = *info->pDevMode;
-            }
+    const bool allowed = (administer || level == 9) && !printer->setPrinterFails;
+    SetPrinterCall call{printer->name, level, command, std::nullopt, allowed ? TRUE : FALSE};
+    // Level 2 carries the printer's default device mode, level 9 the user's own.
+    const DEVMODEA* passed = nullptr;
+    if (buffer != nullptr && level == 2) {
+        passed = reinterpret_cast<const PRINTER_INFO_2A*>(buffer)->pDevMode;
+    } else if (buffer != nullptr && level == 9) {
+        passed = reinterpret_cast<const PRINTER_INFO_9A*>(buffer)->pDevMode;
+    }
+    if (passed != nullptr) {
+        call.devMode = *passed;
+        if (allowed) {
+            (level == 2 ? printer->devMode : printer->userDevMode) = *passed;
         }
     }
     setPrinterCalls.push_back(call);

@@ -1,9 +1,10 @@
 // A spooler double with in-memory printers: each printer has papers (DeviceCapabilities), a device
 // mode (GetPrinter level 2) and forms (AddForm); the double records what was added and set, and
 // counts open handles so that tests see every handle closed. As the Windows spooler, it lets
-// SetPrinter change a printer only through a handle opened with PRINTER_ACCESS_ADMINISTER (a handle
-// opened without defaults has PRINTER_ACCESS_USE). EnumPrinters gives level 4 only; calls it does not model
-// fail with ERROR_NOT_SUPPORTED.
+// SetPrinter level 2 change a printer only through a handle opened with PRINTER_ACCESS_ADMINISTER (a
+// handle opened without defaults has PRINTER_ACCESS_USE), while level 9, the user's own default device
+// mode, takes any handle. EnumPrinters gives level 4 only; calls it does not model fail with
+// ERROR_NOT_SUPPORTED.
 #pragma once
 
 #include <optional>
@@ -18,11 +19,13 @@ namespace testing_support {
 struct FakePrinter {
     std::string name;
     std::vector<PaperEntry> papers;
-    std::optional<DEVMODEA> devMode; // empty: GetPrinter level 2 gives no device mode
-    std::vector<std::string> forms;  // the form names the printer has
+    std::optional<DEVMODEA> devMode;     // empty: GetPrinter level 2 gives no device mode
+    std::optional<DEVMODEA> userDevMode; // the user's own default (level 9); empty until one is set
+    std::vector<std::string> forms;      // the form names the printer has
     bool getPrinterFails = false;
-    int paperCountResult = 0;  // when not 0, DeviceCapabilities(DC_PAPERS) without buffer gives this
-    bool administrable = true; // false: opening for administration is refused, as for a plain user
+    int paperCountResult = 0;     // when not 0, DeviceCapabilities(DC_PAPERS) without buffer gives this
+    bool administrable = true;    // false: opening for administration is refused, as for a plain user
+    bool setPrinterFails = false; // SetPrinter fails with ERROR_ACCESS_DENIED whatever the handle
 };
 
 struct AddedForm {

@@ -98,7 +98,7 @@ std::vector<Paper> printerPapers(platform::Spooler& spooler, const std::string& 
 }
 
 std::optional<short> defaultPaperCode(platform::Spooler& spooler, const std::string& printer) {
-    const auto devMode = platform::readDefaultDevMode(spooler, printer.c_str());
+    const auto devMode = platform::readUserDevMode(spooler, printer.c_str());
     if (!devMode || (devMode->dmFields & DM_PAPERSIZE) == 0) {
         return std::nullopt;
     }
@@ -106,7 +106,7 @@ std::optional<short> defaultPaperCode(platform::Spooler& spooler, const std::str
 }
 
 DWORD setDefaultPaper(platform::Spooler& spooler, const std::string& printer, const Paper& paper) {
-    return platform::changeDefaultDevMode(spooler, printer.c_str(), [&](DEVMODEA& devMode) {
+    return platform::changeUserDevMode(spooler, printer.c_str(), [&](DEVMODEA& devMode) {
         platform::choosePaper(devMode, paper.code, paper.name);
     });
 }

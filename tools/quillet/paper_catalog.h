@@ -35,10 +35,13 @@ struct Paper {
 // The papers the driver reports through DeviceCapabilities, in its order.
 [[nodiscard]] std::vector<Paper> printerPapers(platform::Spooler& spooler, const std::string& printer);
 
-// The paper code of the printer's own default device mode; nothing when it cannot be read.
+// The paper code of the user's default device mode (their own, else the printer's); nothing when it
+// cannot be read.
 [[nodiscard]] std::optional<short> defaultPaperCode(platform::Spooler& spooler, const std::string& printer);
 
-// Makes the paper the printer's default; ERROR_SUCCESS or the error of the step that failed.
+// Makes the paper the user's own default paper of the printer (the per-user default device mode,
+// which a user without administrator rights may change); other users and the printer's own default
+// stay as they are. ERROR_SUCCESS or the error of the step that failed.
 [[nodiscard]] DWORD setDefaultPaper(platform::Spooler& spooler, const std::string& printer,
                                     const Paper& paper);
 

@@ -9,6 +9,7 @@
 
 namespace {
 
+using testing_support::FakePrinter;
 using testing_support::RecordingSpooler;
 
 TEST(PaperCatalog, ListsThePrintersAndTheSystemDefault) {
@@ -68,33 +69,75 @@ TEST(PaperCatalog, ListsThatDisagreeInLengthGiveNoPapersRatherThanAnOverrun) {
 TEST(PaperCatalog, DefaultPaperCodeOnlyWhenTheDeviceModeNamesOne) {
     RecordingSpooler spooler;
     spooler.addPrinter("Letter");
+    auto& own = spooler.addPrinter("OwnDefault");
+    own.userDevMode = own.devMode;
+    own.userDevMode->dmPaperSize = DMPAPER_A4;
     spooler.addPrinter("NoDevMode").devMode.reset();
     spooler.addPrinter("NoPaperBit").devMode->dmFields = DM_ORIENTATION;
     EXPECT_EQ(quillet::defaultPaperCode(spooler, "Letter"), DMPAPER_LETTER);
+    EXPECT_EQ(quillet::defaultPaperCode(spooler, "OwnDefault"), DMPAPER_A4)
+        << "the user's own default counts";
     EXPECT_FALSE(quillet::defaultPaperCode(spooler, "NoDevMode").has_value());
     EXPECT_FALSE(quillet::defaultPaperCode(spooler, "NoPaperBit").has_value());
     EXPECT_FALSE(quillet::defaultPaperCode(spooler, "Gone").has_value());
     EXPECT_EQ(spooler.openHandles(), 0);
 }
 
-TEST(PaperCatalog, SetDefaultPaperChangesThePrintersDeviceModeOrSaysWhyNot) {
-    RecordingSpooler spooler;
-    auto& printer = spooler.addPrinter("Tandora");
-    printer.devMode->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
-    spooler.addPrinter("Locked").administrable = false;
-
+// "Set as default" changes the user's own default paper, which a user without administrator rights
+// may change; the printer's default for everyone stays as it was.
+TEST(PaperCatalog, SetDefaultPaperChangesTheUsersOwnDefault) {
+    struct Case {
+        const char* label;
+        bool administrable;
+        bool ownDefault; // the user chose a default of their own before: landscape
+    };
+    const Case cases[] = {
+        {"standard user", false, false},
+        {"administrator", true, false},
+        {"standard user with a default of their own", false, true},
+    };
     const quillet::Paper a3{DMPAPER_A3, "A3 with a name longer than a form name can hold", {2970, 4200}};
-    EXPECT_EQ(quillet::setDefaultPaper(spooler, "Tandora", a3), static_cast<DWORD>(ERROR_SUCCESS));
-    const DEVMODEA& stored = *spooler.printers[0].devMode;
-    EXPECT_EQ(stored.dmPaperSize, DMPAPER_A3);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored.dmFormName)),
-              std::string(a3.name, 0, CCHFORMNAME - 1));
-    EXPECT_EQ(stored.dmFields & (DM_PAPERSIZE | DM_FORMNAME | DM_PAPERLENGTH | DM_PAPERWIDTH),
-              static_cast<DWORD>(DM_PAPERSIZE | DM_FORMNAME));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RecordingSpooler spooler;
+        auto& printer = spooler.addPrinter("Tandora");
+        printer.administrable = c.administrable;
+        printer.devMode->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+        if (c.ownDefault) {
+            printer.userDevMode = printer.devMode;
+            printer.userDevMode->dmOrientation = DMORIENT_LANDSCAPE;
+        }
 
-    EXPECT_EQ(quillet::setDefaultPaper(spooler, "Locked", a3), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(spooler.printers[1].devMode->dmPaperSize, DMPAPER_LETTER);
-    EXPECT_EQ(quillet::setDefaultPaper(spooler, "Gone", a3), static_cast<DWORD>(ERROR_INVALID_PRINTER_NAME));
+        EXPECT_EQ(quillet::setDefaultPaper(spooler, "Tandora", a3), static_cast<DWORD>(ERROR_SUCCESS));
+        ASSERT_EQ(spooler.setPrinterCalls.size(), 1u);
+        EXPECT_EQ(spooler.setPrinterCalls[0].level, 9u);
+        for (const std::string& call : spooler.calls) {
+            EXPECT_EQ(call.find("administer"), std::string::npos) << call;
+        }
+        const FakePrinter& after = spooler.printers[0];
+        ASSERT_TRUE(after.userDevMode.has_value());
+        const DEVMODEA& own = *after.userDevMode;
+        EXPECT_EQ(own.dmPaperSize, DMPAPER_A3);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(own.dmFormName)),
+                  std::string(a3.name, 0, CCHFORMNAME - 1));
+        EXPECT_EQ(own.dmFields & (DM_PAPERSIZE | DM_FORMNAME | DM_PAPERLENGTH | DM_PAPERWIDTH),
+                  static_cast<DWORD>(DM_PAPERSIZE | DM_FORMNAME));
+        EXPECT_EQ(own.dmOrientation, c.ownDefault ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+        EXPECT_EQ(after.devMode->dmPaperSize, DMPAPER_LETTER) << "the printer's default for everyone";
+        EXPECT_EQ(quillet::defaultPaperCode(spooler, "Tandora"), DMPAPER_A3);
+        EXPECT_EQ(spooler.openHandles(), 0);
+    }
+}
+
+TEST(PaperCatalog, SetDefaultPaperSaysWhyItCouldNot) {
+    RecordingSpooler spooler;
+    spooler.addPrinter("Refusing").setPrinterFails = true;
+    spooler.addPrinter("NoDevMode").devMode.reset();
+    const quillet::Paper a4{DMPAPER_A4, "A4", {2100, 2970}};
+    EXPECT_EQ(quillet::setDefaultPaper(spooler, "Refusing", a4), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(spooler.printers[0].userDevMode.has_value());
+    EXPECT_EQ(quillet::setDefaultPaper(spooler, "NoDevMode", a4), static_cast<DWORD>(ERROR_INVALID_DATA));
+    EXPECT_EQ(quillet::setDefaultPaper(spooler, "Gone", a4), static_cast<DWORD>(ERROR_INVALID_PRINTER_NAME));
     EXPECT_EQ(spooler.openHandles(), 0);
 }
 

@@ -68,13 +68,17 @@ TEST_F(PaperSizeWindow, JapaneseTexts) {
     EXPECT_EQ(current(), L"規定の用紙: A4 (210.0 x 297.0 mm)");
 }
 
+// A user without administrator rights sets their own default paper.
 TEST_F(PaperSizeWindow, ChoosingAPaperAndSetMakesItTheDefault) {
+    spooler.printers[1].administrable = false;
     open();
     ASSERT_TRUE(automation::selectListItem(window, IDC_QUILLET_PAPERS, L"A3\t297.0 x 420.0 mm"));
     ASSERT_TRUE(automation::clickButton(window, IDC_QUILLET_SET));
     ASSERT_EQ(spooler.setPrinterCalls.size(), 1u);
     EXPECT_EQ(spooler.setPrinterCalls[0].printer, "Tandora");
-    EXPECT_EQ(spooler.printers[1].devMode->dmPaperSize, DMPAPER_A3);
+    ASSERT_TRUE(spooler.printers[1].userDevMode.has_value());
+    EXPECT_EQ(spooler.printers[1].userDevMode->dmPaperSize, DMPAPER_A3);
+    EXPECT_EQ(spooler.printers[1].devMode->dmPaperSize, DMPAPER_A4) << "the default for everyone";
     EXPECT_EQ(current(), L"Default paper: A3 (297.0 x 420.0 mm)");
     EXPECT_TRUE(ui.boxes.empty());
 }
@@ -86,8 +90,9 @@ TEST_F(PaperSizeWindow, ChoosingAnotherPrinterShowsItsPapers) {
     EXPECT_EQ(current(), L"Default paper: Letter (215.9 x 279.4 mm)");
     ASSERT_TRUE(automation::selectListItem(window, IDC_QUILLET_PAPERS, L"A4\t210.0 x 297.0 mm"));
     ASSERT_TRUE(automation::clickButton(window, IDC_QUILLET_SET));
-    EXPECT_EQ(spooler.printers[0].devMode->dmPaperSize, DMPAPER_A4);
-    EXPECT_EQ(spooler.printers[1].devMode->dmPaperSize, DMPAPER_A4) << "Tandora stays as it was";
+    ASSERT_TRUE(spooler.printers[0].userDevMode.has_value());
+    EXPECT_EQ(spooler.printers[0].userDevMode->dmPaperSize, DMPAPER_A4);
+    EXPECT_FALSE(spooler.printers[1].userDevMode.has_value()) << "Tandora stays as it was";
 }
 
 TEST_F(PaperSizeWindow, ARequestedPrinterComesFirst) {
@@ -108,7 +113,7 @@ TEST_F(PaperSizeWindow, APrinterWithoutPapersOrAnUnknownDefaultSaysSo) {
 }
 
 TEST_F(PaperSizeWindow, AFailedChangeIsReportedWithTheSystemsReason) {
-    spooler.printers[1].administrable = false;
+    spooler.printers[1].setPrinterFails = true;
     open();
     ASSERT_TRUE(automation::selectListItem(window, IDC_QUILLET_PAPERS, L"A3\t297.0 x 420.0 mm"));
     ASSERT_TRUE(automation::clickButton(window, IDC_QUILLET_SET));
