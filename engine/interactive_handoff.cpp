@@ -50,7 +50,7 @@ std::string settingsWindowCommandLine(const std::string& installationDirectory) 
     return "\"" + installationDirectory + "\\" + settings::kSettingsWindowProgram + "\"";
 }
 
-HandOff handOffToSettingsWindow(EngineContext& context, const std::string& settingsFile) {
+HandOff handOffToSettingsWindow(EngineContext& context, const std::string& settingsFile, ClaimedJob& job) {
     const std::string installationDirectory = settings::installationDirectory(context.installationKey);
     if (!startSettingsWindow(context, installationDirectory)) {
         return HandOff::WindowNotStarted;
@@ -68,7 +68,9 @@ HandOff handOffToSettingsWindow(EngineContext& context, const std::string& setti
         (void)spoolCleanup(context, settings::spoolFolder(installationDirectory));
         return HandOff::Discarded;
     }
-    return HandOff::Print;
+    // Claimed while the mutex is still this run's: a window closed meanwhile takes the mutex before it
+    // deletes the waiting jobs, so it finds this job marked.
+    return job.claim() ? HandOff::Print : HandOff::JobGone;
 }
 
 } // namespace engine

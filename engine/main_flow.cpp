@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "engine/claimed_job.h"
 #include "engine/command_line.h"
 #include "engine/interactive_handoff.h"
 #include "engine/job_description.h"
@@ -54,11 +55,16 @@ int runEngine(EngineContext& context) {
     // the job description file).
     platform::OwnedMutex running = platform::OwnedMutex::take(context.system, settings::kEngineMutexName);
 
+    // Past the hand-over the job is this run's, marked so until it deletes the job description file. A
+    // file gone by then was discarded with the other waiting jobs, which the user chose.
+    ClaimedJob job(jobFileArgument(context.shell));
     if (interactive(*settingsFile)) {
-        const HandOff handOff = handOffToSettingsWindow(context, *settingsFile);
+        const HandOff handOff = handOffToSettingsWindow(context, *settingsFile, job);
         if (handOff != HandOff::Print) {
             return 0;
         }
+    } else if (!job.claim()) {
+        return 0;
     }
 
     // The job prints by the settings as they stand now, all read together: the settings window may
@@ -82,7 +88,7 @@ int runEngine(EngineContext& context) {
         return 1;
     }
 
-    const auto jobFile = jobFileArgument(context.shell);
+    const auto& jobFile = job.path();
     if (!jobFile) {
         showError(context, texts::kNoArgument);
         return 0;
@@ -109,6 +115,7 @@ int runEngine(EngineContext& context) {
         showJobFileNotDeleted(context, *jobFile);
         return 1;
     }
+    job.release();
     running.giveUp();
 
     // The window's count drops by this job.

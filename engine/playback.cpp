@@ -62,10 +62,10 @@ public:
     PrinterPlayback(EngineContext& context, const std::string& printer, int slotIndex, int remaining,
                     int pageCount, const DOCINFOA& docInfo, const std::string& jobFile,
                     const std::string& settingsFile, const std::vector<std::string>& pageFiles,
-                    const settings::SavedProperties* savedAtStart)
+                    const settings::SavedProperties& saved)
         : context_(context), printer_(printer), slotIndex_(slotIndex), remaining_(remaining),
           pageCount_(pageCount), docInfo_(docInfo), jobFile_(jobFile), settingsFile_(settingsFile),
-          pageFiles_(pageFiles), savedAtStart_(savedAtStart) {}
+          pageFiles_(pageFiles), saved_(saved) {}
 
     void run();
 
@@ -91,8 +91,8 @@ private:
     const DOCINFOA& docInfo_;
     const std::string& jobFile_;
     const std::string& settingsFile_;
-    const std::vector<std::string>& pageFiles_;     // as far as the job description file names them
-    const settings::SavedProperties* savedAtStart_; // null: the file is read at this printer's turn
+    const std::vector<std::string>& pageFiles_; // as far as the job description file names them
+    const settings::SavedProperties& saved_;    // as read with the rest of the job's settings
     bool viewportShifted_ = false;
 };
 
@@ -165,11 +165,9 @@ std::optional<ChosenDevMode> PrinterPlayback::chooseDevMode(DevMode defaults) {
         fail(platform::pick(texts::kNoAppData, context_.language));
         return std::nullopt;
     }
-    // Saved properties read with the rest of the job's settings are used as read then: a print group
-    // chosen since has replaced the files.
-    settings::SavedProperties saved =
-        savedAtStart_ != nullptr ? *savedAtStart_
-                                 : settings::readSavedProperties(settingsFile_, *appData, slotIndex_);
+    // The saved properties are used as the job's start read them: a print group chosen since has
+    // replaced the files.
+    settings::SavedProperties saved = saved_;
     switch (saved.use) {
     case settings::SavedPropertiesUse::Used:
         return ChosenDevMode{DevMode(std::move(saved.devMode)), false};
@@ -279,15 +277,15 @@ bool isTarget(const TargetPrinters& targets, size_t slot) {
 
 void PlayOnPrinter(EngineContext& context, const std::string& printer, int slotIndex, int remaining,
                    int pageCount, const DOCINFOA& docInfo, int /*paperCode*/, const std::string& jobFile,
-                   const std::string& settingsFile) {
-    const std::vector<std::string> pageFiles = readPageFiles(jobFile, pageCount);
+                   const std::string& settingsFile, const std::vector<std::string>& pageFiles,
+                   const settings::SavedProperties& saved) {
     PrinterPlayback(context, printer, slotIndex, remaining, pageCount, docInfo, jobFile, settingsFile,
-                    pageFiles, nullptr)
+                    pageFiles, saved)
         .run();
 }
 
 void playOnTargets(EngineContext& context, const TargetPrinters& targets, int pageCount,
-                   const DOCINFOA& docInfo, int /*paperCode*/, const std::string& jobFile,
+                   const DOCINFOA& docInfo, int paperCode, const std::string& jobFile,
                    const std::string& settingsFile) {
     // The remaining count is the number of target printers still to come, so that the last one deletes
     // the page files whatever "Available" values the settings file holds.
@@ -301,10 +299,8 @@ void playOnTargets(EngineContext& context, const TargetPrinters& targets, int pa
     for (size_t slot = 0; slot < targets.names.size(); ++slot) {
         if (isTarget(targets, slot)) {
             --remaining;
-            PrinterPlayback(context, targets.names[slot], int(slot), remaining, pageCount, docInfo, jobFile,
-                            settingsFile, pageFiles,
-                            targets.savedProperties[slot] ? &*targets.savedProperties[slot] : nullptr)
-                .run();
+            PlayOnPrinter(context, targets.names[slot], int(slot), remaining, pageCount, docInfo, paperCode,
+                          jobFile, settingsFile, pageFiles, targets.savedProperties[slot]);
         }
     }
     removeLeftoverPages(context, jobFile);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 
 #include "engine/engine_context.h"
@@ -18,9 +17,9 @@ struct TargetPrinters {
     int targetCount = 0;                 // the number of target printers
     int availableSum = 0;                // the number of enabled slots
     int pdfSwitch = 0;                   // "PDF File" "yes"
-    // Each target printer's saved properties as they stood when the job's settings were taken; a slot
-    // without them reads its file when its turn comes.
-    std::array<std::optional<settings::SavedProperties>, 10> savedProperties{};
+    // Each target printer's saved properties as they stood when the job's settings were taken
+    // (readSavedPropertiesOfTargets); not used until then.
+    std::array<settings::SavedProperties, 10> savedProperties{};
 };
 
 [[nodiscard]] TargetPrinters LoadTargetPrinters(EngineContext& context, const std::string& settingsFile);

@@ -42,18 +42,8 @@ bool ensureFolder(const std::string& path) {
     return ::CreateDirectoryA(path.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-} // namespace
-
-std::string windowMessageCaption(platform::Language language) {
-    return platform::pick({"タンドラ ３", "Tandora 3"}, language);
-}
-
-std::optional<std::string> settingsFilePath(const LookupContext& context) {
-    std::string appData;
-    if (!context.shell.SHGetSpecialFolderLocationPath(nullptr, CSIDL_APPDATA, appData)) {
-        showSettingsPathFailure(context);
-        return std::nullopt;
-    }
+// Steps 3 and 4 of the lookup: the folder made in the application-data folder, the file's path in it.
+std::optional<std::string> settingsFileIn(const std::string& appData) {
     const std::string folder = appData + "\\" + kFolderName;
     if (!ensureFolder(folder)) {
         return std::nullopt;
@@ -65,6 +55,33 @@ std::optional<std::string> settingsFilePath(const LookupContext& context) {
         return std::nullopt;
     }
     return path;
+}
+
+std::optional<std::string> lookUpSettingsFile(const LookupContext& context, bool reportEveryFailure) {
+    std::string appData;
+    if (!context.shell.SHGetSpecialFolderLocationPath(nullptr, CSIDL_APPDATA, appData)) {
+        showSettingsPathFailure(context);
+        return std::nullopt;
+    }
+    auto path = settingsFileIn(appData);
+    if (!path && reportEveryFailure) {
+        showSettingsPathFailure(context);
+    }
+    return path;
+}
+
+} // namespace
+
+std::string windowMessageCaption(platform::Language language) {
+    return platform::pick({"タンドラ ３", "Tandora 3"}, language);
+}
+
+std::optional<std::string> settingsFilePath(const LookupContext& context) {
+    return lookUpSettingsFile(context, false);
+}
+
+std::optional<std::string> reportedSettingsFilePath(const LookupContext& context) {
+    return lookUpSettingsFile(context, true);
 }
 
 std::optional<std::string> applicationDataPath(const LookupContext& context) {

@@ -31,6 +31,9 @@ struct LookupContext {
 // The settings file's full path (creating the settings folder when missing), or nothing after the
 // program's message (no message when only the folder cannot be created or the path grows too long).
 [[nodiscard]] std::optional<std::string> settingsFilePath(const LookupContext& context);
+// The same, with the program's message for every failure: for a program that ends without its settings
+// file, where a silent end would leave the user without a word.
+[[nodiscard]] std::optional<std::string> reportedSettingsFilePath(const LookupContext& context);
 
 // The roaming application-data folder (without \Tandora), or nothing after "Can not get %AppData% path".
 [[nodiscard]] std::optional<std::string> applicationDataPath(const LookupContext& context);

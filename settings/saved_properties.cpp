@@ -76,11 +76,6 @@ std::string savedPropertiesPath(const std::string& appDataFolder, int slotIndex)
     return appDataFolder + "\\" + kFolderName + "\\" + savedPropertiesFileName(slotIndex);
 }
 
-SavedProperties readSavedProperties(const std::string& settingsFile, const std::string& appDataFolder,
-                                    int slotIndex) {
-    return readSavedPropertiesFile(settingsFile, savedPropertiesPath(appDataFolder, slotIndex), slotIndex);
-}
-
 SavedProperties readSavedPropertiesBeside(const std::string& settingsFile, int slotIndex) {
     const std::string folder = settingsFile.substr(0, settingsFile.find_last_of('\\') + 1);
     return readSavedPropertiesFile(settingsFile, folder + savedPropertiesFileName(slotIndex), slotIndex);

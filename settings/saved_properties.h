@@ -25,14 +25,10 @@ struct SavedProperties {
 // The saved properties file of a slot index 0 ... 9 below the roaming application-data folder.
 [[nodiscard]] std::string savedPropertiesPath(const std::string& appDataFolder, int slotIndex);
 
-// Reads slot index 0 ... 9 as the print engine does: the switch "prop" n of the settings file, then the
-// file itself. A used device mode is at least a whole DEVMODEA, its fixed part reaches past dmFormName,
-// and it holds the dmSize + dmDriverExtra bytes that it announces, so the engine may write into its
-// fields and a driver may read all of it.
-[[nodiscard]] SavedProperties readSavedProperties(const std::string& settingsFile,
-                                                  const std::string& appDataFolder, int slotIndex);
-
-// The same read of the saved properties file in the settings file's own folder, which needs no look-up
+// Reads slot index 0 ... 9 as the print engine does, from the settings file's own folder: the switch
+// "prop" n of the settings file, then the file itself. A used device mode is at least a whole DEVMODEA,
+// its fixed part reaches past dmFormName, and it holds the dmSize + dmDriverExtra bytes that it
+// announces, so the engine may write into its fields and a driver may read all of it. Needs no look-up
 // of the application-data folder (and so shows nothing).
 [[nodiscard]] SavedProperties readSavedPropertiesBeside(const std::string& settingsFile, int slotIndex);
 

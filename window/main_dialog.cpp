@@ -82,11 +82,11 @@ BOOL CTndMain_UIDlg::OnInitDialog() {
     showJobCount();
     fillPrinterLists();
 
-    const auto settingsFile =
-        settings::settingsFilePath({services_.shell, services_.ui, language_, settings::Program::Window});
+    const auto settingsFile = settings::reportedSettingsFilePath(
+        {services_.shell, services_.ui, language_, settings::Program::Window});
     if (!settingsFile) {
         // Without its settings file the window could neither show nor keep anything: it ends before
-        // it is shown, and before it could hold back any engine run.
+        // it is shown, and before it could hold back any engine run; its message says why.
         endAtStart(1);
         return FALSE;
     }
@@ -208,7 +208,8 @@ framework::MessageResult CTndMain_UIDlg::OnPaint() {
 }
 
 framework::MessageResult CTndMain_UIDlg::OnSize(WPARAM kind) {
-    if (kind == SIZE_MINIMIZED) {
+    // While the hand-over wait holds every settings change back, minimising changes nothing either.
+    if (kind == SIZE_MINIMIZED && !handOver_.waiting()) {
         selectCurrentGroup(EnsureCurrentGroup());
     }
     return std::nullopt;

@@ -64,6 +64,7 @@ protected:
     void DoDataExchange(framework::DataExchange& exchange) override;
     void OnOK() override;
     void OnCancel() override;
+    [[nodiscard]] bool acceptsCommand(UINT id, UINT code) const override;
 
 private:
     // Start-up and window chores (main_dialog.cpp).
@@ -113,6 +114,7 @@ private:
     // Waiting jobs, interactive mode, closing (pending_jobs.cpp).
     void mapPendingJobs();
     void runPendingMessages();
+    [[nodiscard]] static bool heldBackWhileWaiting(const MSG& message);
     void RemoveOldWorkingFiles();
     [[nodiscard]] std::optional<std::wstring> spoolFolder() const;
     void countWaitingJobs();
@@ -123,6 +125,7 @@ private:
     void OnPrint();
     void letWaitingJobThrough();
     void OnInteractive();
+    void followInteractiveBox();
     void deleteWaitingJobs();
     void savePlacement();
 
@@ -159,6 +162,7 @@ private:
     int jobCount_ = 0;
     int logOn_ = 0;
     bool settingsLoaded_ = false; // ReloadSettings has run at start-up
+    bool interactiveOn_ = false;  // the interactive mode as last written and acted on
     HandOverMutex handOver_;
     HICON icon_ = nullptr;
     HICON smallIcon_ = nullptr;

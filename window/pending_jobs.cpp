@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/message_box.h"
+#include "platform/owned_mutex.h"
 #include "platform/text.h"
 #include "settings/hand_off.h"
 #include "settings/locations.h"
@@ -44,6 +45,9 @@ constexpr platform::Bilingual kNoSpoolFolder{
     "Can not find folder: C:\\Program Files\\Tandora\\Output."};
 constexpr platform::Bilingual kOldFileBefore{"古い作業ファイル ", "Old working file:  "};
 constexpr platform::Bilingual kOldFileAfter{" が残っていますので削除します。", " Will be deleted."};
+
+// How long closing waits for an engine run that holds the hand-over mutex: an instant normally.
+constexpr DWORD kClaimWait = 2000;
 
 // The longest path the system gives for a module.
 constexpr size_t kLongestPath = 32768;
@@ -89,7 +93,7 @@ void CTndMain_UIDlg::mapPendingJobs() {
 }
 
 // Handles the messages that reach the window while it waits for the hand-over mutex, as its own
-// message loop would.
+// message loop would, except the input held back meanwhile.
 void CTndMain_UIDlg::runPendingMessages() {
     MSG message{};
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -99,11 +103,46 @@ void CTndMain_UIDlg::runPendingMessages() {
             handOver_.giveUp();
             return;
         }
+        if (heldBackWhileWaiting(message)) {
+            continue;
+        }
         if (GetSafeHwnd() == nullptr || !::IsDialogMessageW(GetSafeHwnd(), &message)) {
             ::TranslateMessage(&message);
             ::DispatchMessageW(&message);
         }
     }
+}
+
+// While the window waits for the hand-over mutex (before its settings are loaded, or while a job it let
+// through takes the mutex), a key or a click on a control would act on a state about to change: Enter
+// would store the slots before they are filled, a click on Interactive would switch the mode half-way
+// through a Print. The controls take no keys or clicks then; Escape still closes the window, and the
+// caption, the system keys (Alt+F4) and the menu bar stay with the system (acceptsCommand lets only
+// the closing commands through).
+bool CTndMain_UIDlg::heldBackWhileWaiting(const MSG& message) {
+    if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST) {
+        return true;
+    }
+    switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        return message.wParam != VK_ESCAPE;
+    case WM_CHAR:
+    case WM_DEADCHAR:
+    case WM_SYSCHAR: // Alt and a control's mnemonic
+    case WM_SYSDEADCHAR:
+    case WM_UNICHAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CTndMain_UIDlg::acceptsCommand(UINT id, UINT code) const {
+    if (!handOver_.waiting()) {
+        return true;
+    }
+    return (id == IDCANCEL && code == BN_CLICKED) || (id == ID_FILE_CLOSE && code == 0);
 }
 
 std::optional<std::wstring> CTndMain_UIDlg::spoolFolder() const {
@@ -138,11 +177,12 @@ void CTndMain_UIDlg::takeHandOver() {
 }
 
 void CTndMain_UIDlg::startInteractiveMode() {
-    const bool interactive = settings::readInteractive(settingsFile_) != 0;
-    m_Interactive.SetCheck(interactive ? BST_CHECKED : BST_UNCHECKED);
-    m_Print.EnableWindow(interactive);
-    if (interactive) {
+    interactiveOn_ = settings::readInteractive(settingsFile_) != 0;
+    m_Interactive.SetCheck(interactiveOn_ ? BST_CHECKED : BST_UNCHECKED);
+    m_Print.EnableWindow(interactiveOn_);
+    if (interactiveOn_) {
         takeHandOver();
+        followInteractiveBox();
     }
 }
 
@@ -159,6 +199,7 @@ void CTndMain_UIDlg::OnPrint() {
         return;
     }
     letWaitingJobThrough();
+    followInteractiveBox();
 }
 
 // "Cancel" is written before the mutex is given up: the engine reads it right after its wait. The
@@ -201,7 +242,17 @@ void CTndMain_UIDlg::OnInteractive() {
     }
     (void)settings::writeString(settingsFile_, settings::section::kInteractiveMode, settings::key::kEnable,
                                 interactive ? settings::kOn : settings::kOff);
+    interactiveOn_ = interactive;
     m_Print.EnableWindow(interactive);
+    followInteractiveBox();
+}
+
+// The box is read again after a wait for the hand-over mutex: a change that reached it meanwhile (its
+// click was not handled then) is handled now, so that the box, the setting and the mutex agree.
+void CTndMain_UIDlg::followInteractiveBox() {
+    if (!endedWith() && m_Interactive.isChecked() != interactiveOn_) {
+        OnInteractive();
+    }
 }
 
 // Escape runs this directly; the close box and File Close store the current group first.
@@ -210,6 +261,10 @@ void CTndMain_UIDlg::OnCancel() {
     if (discarding) {
         showBox(GetSafeHwnd(), text(kDeleteJobsAndExit), MB_OK | MB_TASKMODAL | MB_TOPMOST,
                 platform::kJapaneseButtons);
+        // A run just let through holds the hand-over mutex until it has claimed its job (and so keeps it
+        // from this deletion); a holder that keeps it longer is emptying the spool folder itself.
+        const platform::OwnedMutex settled =
+            platform::OwnedMutex::takeWithin(services_.system, settings::kHandOverMutexName, kClaimWait);
         deleteWaitingJobs();
     }
     // "1" tells the engine run waiting at the hand-over that its job is gone. With no job waiting a "1"

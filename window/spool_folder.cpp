@@ -3,7 +3,11 @@
 
 #include <windows.h>
 
+#include <array>
+#include <set>
+
 #include "platform/scoped.h"
+#include "settings/printing_job.h"
 
 namespace window {
 
@@ -31,20 +35,60 @@ bool forEachEntry(const std::wstring& folder, const wchar_t* pattern, Visit visi
     return true;
 }
 
-// The first file (not folder) that matches; a new search each time, so that a deletion never disturbs
-// an enumeration under way.
-std::optional<std::wstring> firstFile(const std::wstring& folder, const wchar_t* pattern) {
+// File names as the file system compares them: letter case does not count.
+std::wstring foldedName(std::wstring name) {
+    ::CharLowerBuffW(name.data(), static_cast<DWORD>(name.size()));
+    return name;
+}
+
+std::wstring fileNameOf(const std::wstring& path) {
+    const size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+// The job description file, its pages (as it names them) and its PDF, by their folded file names.
+void addFilesOfJob(const std::wstring& jobFile, std::set<std::wstring>& names) {
+    names.insert(foldedName(fileNameOf(jobFile)));
+    names.insert(foldedName(fileNameOf(jobFile.substr(0, jobFile.find_last_of(L'.')) + L".pdf")));
+    const UINT pages = ::GetPrivateProfileIntW(L"EMF", L"Count", 0, jobFile.c_str());
+    for (UINT page = 0; page < pages; ++page) {
+        std::array<wchar_t, MAX_PATH> path{};
+        const std::wstring key = L"File" + std::to_wstring(page);
+        if (::GetPrivateProfileStringW(L"EMF", key.c_str(), L"", path.data(), static_cast<DWORD>(path.size()),
+                                       jobFile.c_str()) > 0) {
+            names.insert(foldedName(fileNameOf(path.data())));
+        }
+    }
+}
+
+// The files of the jobs that engine runs print now (each run marks its job from the hand-over until it
+// has deleted the job description file).
+std::set<std::wstring> filesOfJobsInPrint(const std::wstring& folder) {
+    std::set<std::wstring> names;
+    (void)forEachEntry(folder, L"*.ini", [&](const WIN32_FIND_DATAW& entry) {
+        if (!isFolder(entry) && settings::jobIsPrinting(entry.cFileName)) {
+            addFilesOfJob(folder + L"\\" + entry.cFileName, names);
+        }
+    });
+    return names;
+}
+
+// The first file (not folder) that matches and is not kept; a new search each time, so that a deletion
+// never disturbs an enumeration under way.
+std::optional<std::wstring> firstFile(const std::wstring& folder, const wchar_t* pattern,
+                                      const std::set<std::wstring>& kept = {}) {
     std::optional<std::wstring> found;
     (void)forEachEntry(folder, pattern, [&](const WIN32_FIND_DATAW& entry) {
-        if (!found && !isFolder(entry)) {
+        if (!found && !isFolder(entry) && !kept.contains(foldedName(entry.cFileName))) {
             found = folder + L"\\" + entry.cFileName;
         }
     });
     return found;
 }
 
-[[nodiscard]] bool deleteAll(const std::wstring& folder, const wchar_t* pattern) {
-    while (const auto file = firstFile(folder, pattern)) {
+[[nodiscard]] bool deleteAll(const std::wstring& folder, const wchar_t* pattern,
+                             const std::set<std::wstring>& kept) {
+    while (const auto file = firstFile(folder, pattern, kept)) {
         if (!::DeleteFileW(longPathForm(*file).c_str())) {
             return false;
         }
@@ -100,13 +144,14 @@ int countWaitingJobs(const std::wstring& spoolFolder) {
 }
 
 std::optional<SpoolFileKind> deleteSpoolFiles(const std::wstring& spoolFolder) {
-    if (!deleteAll(spoolFolder, L"*.emf")) {
+    const std::set<std::wstring> inPrint = filesOfJobsInPrint(spoolFolder);
+    if (!deleteAll(spoolFolder, L"*.emf", inPrint)) {
         return SpoolFileKind::Pages;
     }
-    if (!deleteAll(spoolFolder, L"*.pdf")) {
+    if (!deleteAll(spoolFolder, L"*.pdf", inPrint)) {
         return SpoolFileKind::Pdf;
     }
-    if (!deleteAll(spoolFolder, L"*.ini")) {
+    if (!deleteAll(spoolFolder, L"*.ini", inPrint)) {
         return SpoolFileKind::JobDescription;
     }
     return std::nullopt;

@@ -15,7 +15,8 @@ namespace window {
 enum class SpoolFileKind { Pages, Pdf, JobDescription };
 
 // Deletes every *.emf, then every *.pdf, then every *.ini of the folder; stops at the first file that
-// cannot be deleted and names its kind (the later files stay).
+// cannot be deleted and names its kind (the later files stay). The files of a job that an engine run
+// prints (settings/printing_job.h) stay: that job is no longer waiting.
 [[nodiscard]] std::optional<SpoolFileKind> deleteSpoolFiles(const std::wstring& spoolFolder);
 
 // The folder of a program file's path followed by "Output": where the program's spool folder lies.

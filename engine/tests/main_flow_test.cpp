@@ -15,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/scoped.h"
 #include "platform/text.h"
+#include "settings/printing_job.h"
 #include "testing/watchdog.h"
 
 namespace {
@@ -316,6 +317,62 @@ TEST_F(InteractiveTest, DiscardedJobsEmptyTheSpoolFolderAndNothingIsPrinted) {
     EXPECT_EQ(setting("Print Job", "Cancel"), "0");
     EXPECT_THAT(system.sleeps, ::testing::ElementsAre(2000)); // no wait before a deletion of its own
     EXPECT_TRUE(engine_test::mutexIsFree("Tnd3Existed"));
+}
+
+// Whether the settings window would take the job as one that a run prints.
+bool markedPrinting(const std::string& jobFile) {
+    return settings::jobIsPrinting(platform::widen(jobFile.substr(jobFile.find_last_of('\\') + 1)));
+}
+
+// A waiting job may be discarded; once the run has been let through, the job is its own until it deletes
+// the job description file itself.
+TEST_F(InteractiveTest, TheJobIsMarkedAsPrintingFromTheHandOverUntilItsFileIsDeleted) {
+    bool markedWhileWaiting = true;
+    bool markedBeforeItsDeletion = false;
+    system.onSleep = [&](DWORD milliseconds) {
+        if (milliseconds == 2000) {
+            markedWhileWaiting = markedPrinting(jobFile);
+        }
+        if (milliseconds == 500) {
+            markedBeforeItsDeletion = markedPrinting(jobFile);
+        }
+    };
+    EXPECT_EQ(runBounded(*this), 0);
+    EXPECT_FALSE(markedWhileWaiting);
+    EXPECT_TRUE(markedBeforeItsDeletion);
+    EXPECT_FALSE(markedPrinting(jobFile));
+    EXPECT_FALSE(fileExists(jobFile));
+    EXPECT_THAT(ui.boxes, ::testing::IsEmpty());
+}
+
+// The user discarded the waiting jobs while this run waited (another run's spool cleanup, or the window
+// closed): the run finds its job gone when its turn comes and ends without a word.
+TEST(DiscardedWhileWaiting, ARunWhoseJobFileIsGoneAtItsTurnEndsQuietly) {
+    for (const bool interactiveMode : {true, false}) {
+        SCOPED_TRACE(interactiveMode ? "gone at the hand-over" : "gone when the run may start");
+        EngineRun run;
+        run.setSetting("Interactive Mode", "Enable", interactiveMode ? "1" : "0");
+        const auto discard = [&] { ASSERT_TRUE(::DeleteFileA(run.jobFile.c_str())); };
+        if (interactiveMode) {
+            run.system.onSleep = [&](DWORD milliseconds) {
+                if (milliseconds == 2000) {
+                    discard();
+                }
+            };
+        } else {
+            run.system.onCreateMutex = [&](const std::string& name) {
+                if (name == "Tnd3Existed") {
+                    discard();
+                }
+            };
+        }
+        EXPECT_CALL(run.spooler, OpenPrinterA(_, _, _)).Times(0);
+        EXPECT_EQ(runBounded(run), 0);
+        EXPECT_THAT(run.ui.boxes, ::testing::IsEmpty());
+        EXPECT_EQ(run.system.sleeps, interactiveMode ? std::vector<DWORD>{2000} : std::vector<DWORD>{});
+        EXPECT_TRUE(engine_test::mutexIsFree("Tnd3Existed"));
+        EXPECT_TRUE(engine_test::mutexIsFree("Tnd3ExecWait"));
+    }
 }
 
 // "Interactive Mode" "Enable" is read three times; a change between two readings takes effect.

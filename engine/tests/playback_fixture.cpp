@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/job_description.h"
 #include "engine/playback.h"
 #include "engine/tests/engine_fixture.h"
 #include "settings/profile.h"
@@ -95,13 +96,19 @@ engine::TargetPrinters PlaybackFixture::targets(std::initializer_list<std::pair<
     return result;
 }
 
+// The saved properties are read as the main flow reads them, with the rest of the job's settings.
 void PlaybackFixture::playOnTargets(const engine::TargetPrinters& printers) {
-    engine::playOnTargets(context, printers, pageCount, docInfo, DMPAPER_A4, jobFile(), settingsFile());
+    engine::TargetPrinters read = printers;
+    engine::readSavedPropertiesOfTargets(read, settingsFile());
+    engine::playOnTargets(context, read, pageCount, docInfo, DMPAPER_A4, jobFile(), settingsFile());
 }
 
 void PlaybackFixture::playOn(const std::string& printer, int slotIndex, int remaining) {
+    engine::TargetPrinters read = targets({{slotIndex + 1, printer}});
+    engine::readSavedPropertiesOfTargets(read, settingsFile());
     engine::PlayOnPrinter(context, printer, slotIndex, remaining, pageCount, docInfo, DMPAPER_A4, jobFile(),
-                          settingsFile());
+                          settingsFile(), engine::readPageFiles(jobFile(), pageCount),
+                          read.savedProperties[size_t(slotIndex)]);
 }
 
 void PlaybackFixture::switchLogOn() {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cctype>
 #include <cstring>
 
 #include "engine/queue_cleanup.h"
@@ -24,6 +25,18 @@ std::string currentUser() {
     DWORD size = DWORD(name.size());
     ::GetUserNameA(name.data(), &size);
     return name.data();
+}
+
+// The same name with the case of every letter turned: the spooler's name compares case-sensitively.
+std::string inOtherCase(std::string name) {
+    for (char& c : name) {
+        if (std::isupper(static_cast<unsigned char>(c)) != 0) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return name;
 }
 
 class QueueCleanupTest : public engine_test::EngineRunFixture {
@@ -87,10 +100,11 @@ TEST_F(QueueCleanupTest, OtherJobsStayInTheQueue) {
         DWORD status;
     } cases[] = {
         {"another user's job", "someone else", JOB_STATUS_PRINTED},
-        {"the user's name in other case", "X" + currentUser(), JOB_STATUS_PRINTED},
+        {"the user's name in other case", inOtherCase(currentUser()), JOB_STATUS_PRINTED},
         {"still printing", currentUser(), JOB_STATUS_PRINTING},
         {"printed and being deleted", currentUser(), JOB_STATUS_PRINTED | JOB_STATUS_DELETING},
     };
+    ASSERT_NE(inOtherCase(currentUser()), currentUser()) << "a user name without letters";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         queueOpens();

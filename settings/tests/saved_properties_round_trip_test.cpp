@@ -29,7 +29,7 @@ TEST_F(SavedPropertiesRoundTripTest, TheWrittenFileIsADeviceModeThePrinterAccept
     ASSERT_EQ(spooler.sheets.size(), 1u);
 
     ::WritePrivateProfileStringA("Printers", "prop2", "1", settingsFile().c_str());
-    const settings::SavedProperties saved = settings::readSavedProperties(settingsFile(), appData(), 1);
+    const settings::SavedProperties saved = settings::readSavedPropertiesBeside(settingsFile(), 1);
     ASSERT_EQ(saved.use, settings::SavedPropertiesUse::Used);
     const auto* devMode = reinterpret_cast<const DEVMODEA*>(saved.devMode.data());
     EXPECT_STREQ(reinterpret_cast<const char*>(devMode->dmDeviceName), "Tnd-PDF-B");

@@ -51,7 +51,7 @@ TEST_P(ReadSavedProperties, GivesTheFileOnlyWhenItHoldsADeviceMode) {
         testing_support::writeFile(settingsFolder() + "\\_Prop2", *c.file);
     }
 
-    const auto saved = settings::readSavedProperties(settingsFile(), appData(), 2);
+    const auto saved = settings::readSavedPropertiesBeside(settingsFile(), 2);
 
     EXPECT_EQ(saved.use, c.use) << c.why;
     if (c.use == SavedPropertiesUse::Used) {
@@ -96,7 +96,7 @@ protected:
 
 TEST_F(SavedPropertiesFile, SlotTenUsesPropNine) {
     EXPECT_EQ(settings::savedPropertiesPath(appData(), 9), path());
-    EXPECT_EQ(settings::readSavedProperties(settingsFile(), appData(), 9).use, SavedPropertiesUse::Used);
+    EXPECT_EQ(settings::readSavedPropertiesBeside(settingsFile(), 9).use, SavedPropertiesUse::Used);
 }
 
 TEST_F(SavedPropertiesFile, IsReadWhileAnotherProgramWritesIt) {
@@ -104,14 +104,14 @@ TEST_F(SavedPropertiesFile, IsReadWhileAnotherProgramWritesIt) {
                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                               FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(writer);
-    EXPECT_EQ(settings::readSavedProperties(settingsFile(), appData(), 9).use, SavedPropertiesUse::Used);
+    EXPECT_EQ(settings::readSavedPropertiesBeside(settingsFile(), 9).use, SavedPropertiesUse::Used);
 }
 
 TEST_F(SavedPropertiesFile, ThatCannotBeOpenedIsNotUsed) {
     platform::ScopedFile exclusive(::CreateFileA(path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(exclusive);
-    EXPECT_EQ(settings::readSavedProperties(settingsFile(), appData(), 9).use, SavedPropertiesUse::NotOpened);
+    EXPECT_EQ(settings::readSavedPropertiesBeside(settingsFile(), 9).use, SavedPropertiesUse::NotOpened);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <initializer_list>
 #include <memory>
@@ -81,8 +82,8 @@ protected:
     }
 
     // Submits a job; its engine run is left running (it waits for the user). Null when none started.
-    automation::Program* submit(const std::string& document) {
-        jobs_.push_back(testing_support::startJob("--no-pdf --name \"" + document + "\""));
+    automation::Program* submit(const std::string& document, const char* pdf = "--no-pdf") {
+        jobs_.push_back(testing_support::startJob(std::string(pdf) + " --name \"" + document + "\""));
         const testing_support::StartedJob& job = jobs_.back();
         EXPECT_EQ(job.submitterExitCode, 0u) << job.submitterOutput;
         EXPECT_NE(job.engine, nullptr) << "no engine run for " << document << ": " << job.submitterOutput;
@@ -100,10 +101,11 @@ protected:
 
     // Submits the jobs: the first one's run waits at the hand-over, the others wait behind it, and the
     // window counts them all. Empty when a run did not start.
-    std::vector<automation::Program*> waitingJobs(std::initializer_list<const char*> documents) {
+    std::vector<automation::Program*> waitingJobs(std::initializer_list<const char*> documents,
+                                                  const char* pdf = "--no-pdf") {
         std::vector<automation::Program*> runs;
         for (const char* document : documents) {
-            automation::Program* run = submit(document);
+            automation::Program* run = submit(document, pdf);
             if (run == nullptr) {
                 return {};
             }
@@ -237,8 +239,8 @@ TEST_F(InteractiveHandOff, SwitchingOffWithNoDiscardsEveryWaitingJob) {
     answerWindowBox(kPrintRemainingQuestion, IDNO);
 
     // One run empties the spool folder, one box per job description file, while it holds the hand-over;
-    // the other run reads the cleared flag after it and finds its job gone. The one that waited first
-    // is normally the one to clean, but the test does not depend on the order the system wakes them in.
+    // the other run reads the cleared flag after it, finds its job gone and ends quietly. The one that waited
+    // first is normally the one to clean, but the test does not depend on the order the system wakes them in.
     ASSERT_TRUE(bothEnd(*first, *second)) << "the engine runs did not end";
     const bool firstCleaned = first->boxes().size() == 2;
     automation::Program& cleaner = firstCleaned ? *first : *second;
@@ -252,8 +254,9 @@ TEST_F(InteractiveHandOff, SwitchingOffWithNoDiscardsEveryWaitingJob) {
     for (const auto& text : cleanerBoxes) {
         EXPECT_EQ(text.rfind(platform::widen(spoolFolder()) + L"\\", 0), 0u) << platform::narrow(text);
     }
-    EXPECT_EQ(boxTexts(other), std::vector<std::wstring>{L"Failed to get the paper size code."});
-    EXPECT_EQ(other.exitCode(), 1u);
+    // The user chose to discard it: its run says nothing.
+    EXPECT_TRUE(boxTexts(other).empty()) << testing::PrintToString(boxTexts(other));
+    EXPECT_EQ(other.exitCode(), 0u);
     EXPECT_TRUE(labelBecomes(L"Print Job(s) 0"));
     EXPECT_TRUE(log_->newLines().empty());
     EXPECT_TRUE(newPdfs().empty());
@@ -272,6 +275,54 @@ TEST_F(InteractiveHandOff, ClosingTheWindowWithAJobWaitingDiscardsItAndTheEngine
     EXPECT_TRUE(engineEnds(*engine, 0).empty()) << "the spool folder was empty already";
     EXPECT_TRUE(log_->newLines().empty());
     EXPECT_TRUE(newPdfs().empty());
+    EXPECT_TRUE(testing_support::folderEntries(spoolFolder()).empty());
+}
+
+// A job let through with Print belongs to its engine run: closing the window while it prints discards
+// only the job that still waits. The printing job keeps its pages for every printer and its PDF, and its
+// run ends without a message of its own. The run is held mid-job by its first printer, which is not
+// installed: it shows its message and waits until the test has closed the window.
+TEST_F(InteractiveHandOff, ClosingTheWindowWhileAJobPrintsDiscardsOnlyTheWaitingJobs) {
+    const testing_support::TempFolder pdfFolder;
+    std::vector<std::string> lines{"[Printers]",
+                                   "Printer1=Not installed",
+                                   "Available1=1",
+                                   "prop1=0",
+                                   std::string("Printer2=") + kPrinter,
+                                   "Available2=1",
+                                   "prop2=0"};
+    for (int slot = 3; slot <= 10; ++slot) {
+        lines.push_back("Available" + std::to_string(slot) + "=0");
+    }
+    lines.insert(lines.end(),
+                 {"[PDF File]", "yes=1", "Folder=" + pdfFolder.path(), "SameName.PDF=1", "yyyymmddmm.PDF=0",
+                  "Overwrite=0", "Seqnumber=1", "[Interactive Mode]", "Enable=1", "[Print Job]", "Cancel=0"});
+    writeSettings(lines);
+    const auto runs = waitingJobs({"Printing", "Waiting"}, "--pdf");
+    ASSERT_EQ(runs.size(), 2u);
+    automation::Program* printing = runs[0];
+    automation::Program* waiting = runs[1];
+
+    ASSERT_TRUE(automation::clickButton(dialog_, IDC_PRINT));
+    const auto held = automation::waitForMessageBox(printing->processId(), 30s);
+    ASSERT_TRUE(held.has_value()) << "the printing run showed no message for the missing printer";
+    EXPECT_EQ(held->text, L"Can not open printer: Not installed.(1)");
+    ASSERT_TRUE(automation::postClose(dialog_));
+    answerWindowBox(L"You have Print Job. Is it OK to delete and exit ?", IDOK);
+    EXPECT_TRUE(window_.waitForExit(20s));
+    EXPECT_TRUE(automation::answerMessageBox(*held, IDOK));
+
+    EXPECT_TRUE(engineEnds(*printing, 0).empty()) << "the printing job lost files";
+    EXPECT_TRUE(engineEnds(*waiting, 0).empty()) << "the waiting job was not discarded quietly";
+    const auto printed =
+        testing_support::waitForNewPdf(testing_support::cupsOutputFolder(kPrinter), pdfsBefore_, 30s);
+    ASSERT_TRUE(printed.has_value()) << "nothing printed";
+    EXPECT_EQ(testing_support::pdfPageCount(*printed), 3);
+    EXPECT_EQ(testing_support::folderEntries(pdfFolder.path()), std::vector<std::string>{"Printing.pdf"});
+    EXPECT_EQ(testing_support::pdfPageCount(pdfFolder / "Printing.pdf"), 3);
+    const auto logged = log_->newLines();
+    EXPECT_NE(std::find(logged.begin(), logged.end(), logLine("Printing")), logged.end())
+        << testing::PrintToString(logged);
     EXPECT_TRUE(testing_support::folderEntries(spoolFolder()).empty());
 }
 

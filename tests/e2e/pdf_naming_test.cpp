@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -36,7 +37,7 @@ std::string localTimeDigits() {
 struct NamingCase {
     const char* rule;
     bool pdfOn;
-    bool sameName;
+    std::optional<bool> sameName; // the "SameName.PDF" pair; nothing: neither key in the file
     bool overwrite;
     std::vector<std::pair<std::string, std::string>> existing; // file name and content, there before
     std::string arrives; // a pattern of the one new or changed file's name; empty: none
@@ -60,6 +61,7 @@ const NamingCase kCases[] = {
      R"(Quarterly report\.pdf)",
      false},
     {"date and time", true, false, false, {{"Quarterly report.pdf", "unrelated"}}, R"(\d{14}\.pdf)", true},
+    {"naming keys missing: date and time", true, std::nullopt, false, {}, R"(\d{14}\.pdf)", true},
     {"option off", false, true, false, {}, "", false},
 };
 
@@ -82,13 +84,20 @@ TEST_P(PdfNaming, DeliversThePdfAsTheRuleSays) {
         testing_support::writeFile(folder / name, content);
     }
     // With the option off the job needs a printer; otherwise none prints, and the PDF is the only output.
-    writeSettings({"[Printers]", "Available1=1", row.pdfOn ? "Printer1=" : "Printer1=Tnd-PDF-C", "[PDF File]",
-                   std::string("yes=") + (row.pdfOn ? "1" : "0"), "Folder=" + folder.path(),
-                   std::string("SameName.PDF=") + (row.sameName ? "1" : "0"),
-                   std::string("yyyymmddmm.PDF=") + (row.sameName ? "0" : "1"),
-                   std::string("Overwrite=") + (row.overwrite ? "1" : "0"),
-                   std::string("Seqnumber=") + (row.overwrite ? "0" : "1"), "[Interactive Mode]",
-                   "Enable=0"});
+    std::vector<std::string> settings{"[Printers]",
+                                      "Available1=1",
+                                      row.pdfOn ? "Printer1=" : "Printer1=Tnd-PDF-C",
+                                      "[PDF File]",
+                                      std::string("yes=") + (row.pdfOn ? "1" : "0"),
+                                      "Folder=" + folder.path(),
+                                      std::string("Overwrite=") + (row.overwrite ? "1" : "0"),
+                                      std::string("Seqnumber=") + (row.overwrite ? "0" : "1")};
+    if (row.sameName) {
+        settings.push_back(std::string("SameName.PDF=") + (*row.sameName ? "1" : "0"));
+        settings.push_back(std::string("yyyymmddmm.PDF=") + (*row.sameName ? "0" : "1"));
+    }
+    settings.insert(settings.end(), {"[Interactive Mode]", "Enable=0"});
+    writeSettings(settings);
     setJobLog(true);
     const e2e::JobLogTail log;
     const auto printerPdfs = testing_support::pdfFiles(testing_support::cupsOutputFolder("Tnd-PDF-C"));
@@ -112,7 +121,7 @@ TEST_P(PdfNaming, DeliversThePdfAsTheRuleSays) {
         ASSERT_EQ(arrived.size(), 1u) << testing::PrintToString(arrived);
         EXPECT_TRUE(std::regex_match(arrived[0], std::regex(row.arrives))) << arrived[0];
         EXPECT_EQ(testing_support::pdfPageCount(folder / arrived[0]), 3) << arrived[0];
-        if (!row.sameName) {
+        if (!row.sameName.value_or(false)) {
             const std::string digits = arrived[0].substr(0, 14);
             EXPECT_TRUE(earliest <= digits && digits <= latest)
                 << digits << " not in " << earliest << "…" << latest;

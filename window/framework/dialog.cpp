@@ -162,6 +162,9 @@ INT_PTR Dialog::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: {
         const UINT id = LOWORD(wParam);
         const UINT code = HIWORD(wParam);
+        if (!acceptsCommand(id, code)) {
+            return TRUE;
+        }
         if (const auto* handler = map_.command(id, code)) {
             (*handler)();
             return TRUE;

@@ -42,6 +42,13 @@ protected:
     // IDOK and IDCANCEL when the message map has no handler of its own for them.
     virtual void OnOK();
     virtual void OnCancel();
+    // Whether a command (WM_COMMAND of a control or menu item) is to be handled now; one refused is
+    // dropped without any handling.
+    [[nodiscard]] virtual bool acceptsCommand(UINT id, UINT code) const {
+        (void)id;
+        (void)code;
+        return true;
+    }
 
     MessageMap& messageMap() { return map_; }
 

@@ -14,6 +14,7 @@
 #include "platform/scoped.h"
 #include "platform/text.h"
 #include "settings/hand_off.h"
+#include "settings/printing_job.h"
 #include "settings/settings_keys.h"
 #include "window/resource.h"
 #include "window/tests/main_dialog_fixture.h"
@@ -101,19 +102,78 @@ private:
     std::thread thread_;
 };
 
+// Messages posted to one thread are handled in their order: a window of the dialog's thread tells
+// another thread when everything posted to the dialog's thread before a marker has been handled.
+class HandledInOrder {
+public:
+    HandledInOrder() : handled_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+        static const ATOM registered = [] {
+            WNDCLASSW description{};
+            description.lpfnWndProc = &HandledInOrder::procedure;
+            description.hInstance = ::GetModuleHandleW(nullptr);
+            description.lpszClassName = kClass;
+            return ::RegisterClassW(&description);
+        }();
+        EXPECT_NE(registered, 0);
+        window_ = ::CreateWindowExW(0, kClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    ::GetModuleHandleW(nullptr), nullptr);
+        ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(handled_.get()));
+    }
+    ~HandledInOrder() { ::DestroyWindow(window_); }
+    HandledInOrder(const HandledInOrder&) = delete;
+    HandledInOrder& operator=(const HandledInOrder&) = delete;
+
+    // From another thread.
+    [[nodiscard]] bool everythingPostedHandled() const {
+        return ::PostMessageW(window_, WM_APP, 0, 0) &&
+               ::WaitForSingleObject(handled_.get(), kHolderLimit) == WAIT_OBJECT_0;
+    }
+
+private:
+    static constexpr wchar_t kClass[] = L"TndHandledInOrder";
+
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_APP) {
+            ::SetEvent(reinterpret_cast<HANDLE>(::GetWindowLongPtrW(window, GWLP_USERDATA)));
+            return 0;
+        }
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    platform::ScopedHandle handled_;
+    HWND window_ = nullptr;
+};
+
+// This process's settings window once it exists (it may still be hidden); null after ten seconds.
+HWND settingsWindowOnceItExists() {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < end) {
+        HWND window = ::FindWindowW(nullptr, L"Tandora 3(Setting Window)");
+        DWORD process = 0;
+        if (window != nullptr && ::GetWindowThreadProcessId(window, &process) != 0 &&
+            process == ::GetCurrentProcessId()) {
+            return window;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return nullptr;
+}
+
+// What a user does with keyboard and mouse: Enter, and a click on the interactive check box.
+void pressEnterAndClickInteractive(HWND dialog) {
+    ::PostMessageW(dialog, WM_KEYDOWN, VK_RETURN, 1);
+    ::PostMessageW(dialog, WM_CHAR, L'\r', 1);
+    ::PostMessageW(dialog, WM_KEYUP, VK_RETURN, 0xC0000001);
+    HWND box = ::GetDlgItem(dialog, IDC_INTERACTIVE);
+    ::PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    ::PostMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
 // Posts WM_CLOSE to this process's settings window as soon as it exists (it may still be hidden).
 std::thread closeWindowWhenItExists() {
     return std::thread([] {
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < end) {
-            HWND window = ::FindWindowW(nullptr, L"Tandora 3(Setting Window)");
-            DWORD process = 0;
-            if (window != nullptr && ::GetWindowThreadProcessId(window, &process) != 0 &&
-                process == ::GetCurrentProcessId()) {
-                ::PostMessageW(window, WM_CLOSE, 0, 0);
-                return;
-            }
-            std::this_thread::sleep_for(20ms);
+        if (HWND window = settingsWindowOnceItExists()) {
+            ::PostMessageW(window, WM_CLOSE, 0, 0);
         }
     });
 }
@@ -319,6 +379,27 @@ TEST_P(ClosingTest, WithWaitingJobsAcknowledgesAndDeletesTheSpoolFiles) {
     expectClosed("1");
 }
 
+// An engine run past the hand-over marks its job until it has deleted the job description file: closing
+// discards the jobs that wait, never the one being printed (its pages as it names them, its PDF).
+TEST_P(ClosingTest, TheJobOfARunThatPrintsKeepsItsFiles) {
+    const std::string folder = spoolFolder() + "\\";
+    testing_support::writeFile(folder + "Printing.INI", "[EMF]\r\nCount=2\r\nFile0=" + folder +
+                                                            "p0.emf\r\nFile1=" + folder + "P1.EMF\r\n");
+    for (const char* name : {"p0.emf", "P1.EMF", "printing.pdf", "w.ini", "w0.emf", "w.pdf"}) {
+        testing_support::writeFile(folder + name, "x");
+    }
+    const platform::ScopedHandle printing = settings::markJobPrinting(folder + "Printing.INI");
+    ASSERT_TRUE(printing.valid());
+    openWith(true);
+    close();
+    const auto boxes = takeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "You have Print Job. Is it OK to delete and exit ?");
+    EXPECT_THAT(testing_support::folderEntries(spoolFolder()),
+                ::testing::UnorderedElementsAre("P1.EMF", "Printing.INI", "p0.emf", "printing.pdf"));
+    expectClosed("1");
+}
+
 // A "1" left behind would make a later engine run that misses the hand-over discard its job.
 TEST_P(ClosingTest, WithoutWaitingJobsLeavesTheSpoolFolderAndClearsCancel) {
     testing_support::writeFile(spoolFolder() + "\\a.emf", "x");
@@ -432,6 +513,84 @@ TEST_F(PendingJobsTest, AWindowWaitingToTakeTheMutexBackAfterPrintCanBeClosed) {
     const auto boxes = takeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "You have Print Job. Is it OK to delete and exit ?");
+}
+
+// While the window waits for the hand-over mutex at start, before its settings are loaded, the user's
+// keys and clicks change nothing: Enter would store the still empty slots, a click would switch the mode.
+TEST_F(PendingJobsTest, KeysAndClicksDuringTheWaitAtStartChangeNothing) {
+    writeSetting(settings::section::kPrintGroup, settings::key::kCurrentSelected, "Default");
+    writeSetting(settings::section::kPrinters, "Printer1", "Tnd-B");
+    writeSetting(settings::section::kInteractiveMode, settings::key::kEnable, settings::kOn);
+    EngineAtHandOver holder(settingsFile(), true);
+    const HandledInOrder marker;
+    bool handledDuringTheWait = false;
+    std::thread user([&] {
+        if (HWND window = settingsWindowOnceItExists()) {
+            pressEnterAndClickInteractive(window);
+            handledDuringTheWait = marker.everythingPostedHandled();
+        }
+        holder.finish();
+    });
+    open(Language::English, {L"/m"});
+    user.join();
+    EXPECT_TRUE(handledDuringTheWait);
+    EXPECT_EQ(setting(settings::section::kPrinters, "Printer1"), "Tnd-B");
+    EXPECT_EQ(setting(settings::section::kPrinters, "Printer2"), kMissing);
+    EXPECT_TRUE(checked(IDC_INTERACTIVE));
+    EXPECT_EQ(interactiveSetting(), "1");
+    EXPECT_TRUE(dialog->ownsHandOverMutex());
+    EXPECT_THAT(takeBoxes(), IsEmpty());
+}
+
+// The same while the window takes the mutex back after Print, as the job it let through takes it.
+TEST_F(PendingJobsTest, KeysAndClicksWhileTheMutexIsTakenBackAfterPrintChangeNothing) {
+    addWaitingJob("a.ini");
+    writeSetting(settings::section::kPrintGroup, settings::key::kCurrentSelected, "Default");
+    writeSetting(settings::section::kPrinters, "Printer1", "Tnd-B");
+    openWith(true);
+    const HandledInOrder marker;
+    EngineAtHandOver engine(settingsFile(), true); // keeps the mutex until the user has acted
+    bool handledDuringTheWait = false;
+    std::thread user([&] {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (!engine.gotIt() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(20ms);
+        }
+        pressEnterAndClickInteractive(dialog->GetSafeHwnd());
+        handledDuringTheWait = marker.everythingPostedHandled();
+        engine.finish();
+    });
+    click(IDC_PRINT);
+    user.join();
+    EXPECT_TRUE(handledDuringTheWait);
+    EXPECT_EQ(engine.cancelSeen(), "0");
+    EXPECT_EQ(setting(settings::section::kPrinters, "Printer1"), "Tnd-B");
+    EXPECT_EQ(setting(settings::section::kPrinters, "Printer2"), kMissing);
+    EXPECT_TRUE(checked(IDC_INTERACTIVE));
+    EXPECT_EQ(interactiveSetting(), "1");
+    EXPECT_EQ(cancel(), "0");
+    EXPECT_TRUE(dialog->ownsHandOverMutex());
+    EXPECT_THAT(takeBoxes(), IsEmpty());
+}
+
+// A change of the check box that reached it during a wait without a click (another program's message)
+// is followed once the wait is over: box, setting and mutex agree.
+TEST_F(PendingJobsTest, TheCheckBoxIsReadAgainAfterTheWait) {
+    writeSetting(settings::section::kInteractiveMode, settings::key::kEnable, settings::kOn);
+    EngineAtHandOver holder(settingsFile(), true);
+    std::thread other([&] {
+        if (HWND window = settingsWindowOnceItExists()) {
+            ::SendMessageW(::GetDlgItem(window, IDC_INTERACTIVE), BM_SETCHECK, BST_UNCHECKED, 0);
+        }
+        holder.finish();
+    });
+    open(Language::English, {L"/m"});
+    other.join();
+    EXPECT_FALSE(checked(IDC_INTERACTIVE));
+    EXPECT_EQ(interactiveSetting(), "0");
+    EXPECT_FALSE(enabled(IDC_PRINT));
+    EXPECT_FALSE(dialog->ownsHandOverMutex());
+    EXPECT_THAT(takeBoxes(), IsEmpty());
 }
 
 TEST_F(PendingJobsTest, AnAbandonedMutexCountsAsTaken) {

@@ -8,6 +8,12 @@
 #include <future>
 #include <thread>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "platform/message_box.h"
+#include "platform/scoped.h"
 #include "platform/text.h"
 #include "testing/automation.h"
 #include "testing/unix_command.h"
@@ -430,6 +436,187 @@ TEST_F(PrintGroupsTest, ChoosingAGroupWaitsWhileAnEngineReadsTheWorkingFiles) {
     EXPECT_EQ(setting("Printers", "Printer1"), "Tnd-B");
     EXPECT_TRUE(ui.boxes.empty());
 }
+
+// ---- Failures of the group handlers, one message each ---------------------------------------------
+
+// The combo box refuses every new entry, as one that has run out of memory does.
+LRESULT CALLBACK refusingAdditions(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR) {
+    if (message == CB_ADDSTRING) {
+        return CB_ERRSPACE;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+class GroupFailureTest;
+
+struct GroupFailure {
+    const char* where;
+    void (GroupFailureTest::*act)(); // arranges the failure and runs the handler
+    std::string text;
+    UINT style; // buttons and icon; every box is task-modal and topmost
+    WORD buttons;
+    bool ownedByMainWindow;
+};
+
+void PrintTo(const GroupFailure& row, std::ostream* out) {
+    *out << row.where;
+}
+
+class GroupFailureTest : public PrintGroupsTest, public ::testing::WithParamInterface<GroupFailure> {
+public:
+    // The group dialog over a settings folder that has gone since the window started.
+    void openDialogWithoutSettingsFolder() {
+        prepareWorkingFiles();
+        testing_support::removeTree(group("Default"));
+        open();
+        ASSERT_TRUE(::MoveFileA(settingsFolder().c_str(), (settingsFolder() + "-aside").c_str()));
+        openGroupDialog();
+    }
+    // The default group's name is taken by a link to nothing.
+    void openDialogOverAnUnusableDefaultGroup() {
+        prepareWorkingFiles();
+        testing_support::removeTree(group("Default"));
+        link(root / "nowhere", group("Default"));
+        open();
+        openGroupDialog();
+    }
+    // The settings folder turns into a link to nothing while the group dialog is open.
+    void saveWithoutSettingsFolder() {
+        prepareWorkingFiles();
+        open();
+        groups_ = groupDialog();
+        ASSERT_TRUE(::MoveFileA(settingsFolder().c_str(), (settingsFolder() + "-aside").c_str()));
+        link(root / "nowhere", settingsFolder());
+        enterName(*groups_, "Home");
+        press(*groups_, IDC_GROUP_SAVE);
+        EXPECT_FALSE(groups_->endedWith().has_value());
+    }
+    // The name is taken by a link to nothing.
+    void saveOverAnUnusableName() {
+        prepareWorkingFiles();
+        link(root / "nowhere", group("Home"));
+        open();
+        groups_ = groupDialog();
+        enterName(*groups_, "Home");
+        press(*groups_, IDC_GROUP_SAVE);
+        EXPECT_FALSE(groups_->endedWith().has_value());
+        EXPECT_EQ(setting("Print Group", "Added"), kMissingValue);
+    }
+    // Another program reads the settings file and lets nobody write it.
+    void deleteWithoutWritingTheSettingsFile() {
+        prepareWorkingFiles();
+        testing_support::createFolders(group("Old"));
+        open();
+        groups_ = groupDialog();
+        pick(*groups_, "Old");
+        const platform::ScopedFile reader(::CreateFileA(settingsFile().c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                                        nullptr));
+        ASSERT_TRUE(reader.valid());
+        press(*groups_, IDC_GROUP_DELETE);
+        EXPECT_FALSE(groups_->endedWith().has_value());
+    }
+    void chooseWithNothingSelected() {
+        prepareWorkingFiles();
+        open();
+        ::SendMessageW(item(IDC_PRINT_GROUP), CB_SETCURSEL, WPARAM(-1), 0);
+        ::SendMessageW(dialog->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_PRINT_GROUP, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(item(IDC_PRINT_GROUP)));
+        EXPECT_EQ(setting("Print Group", "Current Selected"), "Office");
+    }
+    // A working saved properties file is held open by a program that lets others read it, not replace it.
+    void chooseAGroupWhilePropertiesAreHeld() {
+        prepareWorkingFiles();
+        testing_support::createFolders(group("Home"));
+        writeFile(group("Home") + "\\Tandi.ini", "[Printers]\r\nPrinter1=Tnd-C\r\n");
+        writeFile(group("Home") + "\\_Prop1", "home 1");
+        open();
+        const platform::ScopedFile held(::CreateFileA((settingsFolder() + "\\_Prop1").c_str(), GENERIC_READ,
+                                                      FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held.valid());
+        choose(IDC_PRINT_GROUP, "Home");
+        // The window is not reloaded: slot 1 still shows the printer of before.
+        EXPECT_EQ(comboSelection(IDC_SLOT1_PRINTER), "Tnd-A");
+    }
+    void refreshWhenTheCurrentGroupCannotBeAdded() {
+        prepareWorkingFiles();
+        open();
+        refuseAdditions();
+        writeSetting("Print Group", "Current Selected", "Elsewhere");
+        dialog->RefreshGroupList();
+    }
+    void refreshWhenTheSavedGroupCannotBeAdded() {
+        prepareWorkingFiles();
+        open();
+        refuseAdditions();
+        writeSetting("Print Group", "Added", "Newest");
+        dialog->RefreshGroupList();
+    }
+
+private:
+    static constexpr char kMissingValue[] = "<missing>";
+
+    void openGroupDialog() {
+        ::SendMessageW(dialog->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_EDIT_GROUPS, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(item(IDC_EDIT_GROUPS)));
+    }
+    void refuseAdditions() {
+        ASSERT_TRUE(::SetWindowSubclass(item(IDC_PRINT_GROUP), refusingAdditions, 1, 0));
+    }
+
+    std::unique_ptr<window::CEditPrtGrp> groups_;
+};
+
+TEST_P(GroupFailureTest, ShowsItsMessage) {
+    const GroupFailure& row = GetParam();
+    (this->*row.act)();
+    const auto boxes = takeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, row.text);
+    EXPECT_EQ(boxes[0].caption, "Tandora 3");
+    EXPECT_EQ(boxes[0].style, row.style | MB_TASKMODAL | MB_TOPMOST);
+    EXPECT_EQ(boxes[0].language, row.buttons);
+    EXPECT_EQ(boxes[0].owner, row.ownedByMainWindow ? dialog->GetSafeHwnd() : nullptr);
+}
+
+std::string systemText(DWORD error) {
+    testing_support::FakeSystem system;
+    return platform::systemErrorText(system, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+}
+
+constexpr UINT kAsked = MB_OKCANCEL | MB_ICONINFORMATION;
+constexpr UINT kTold = MB_OK | MB_ICONINFORMATION;
+
+INSTANTIATE_TEST_SUITE_P(
+    EachHandler, GroupFailureTest,
+    ::testing::Values(
+        GroupFailure{"group dialog, default group's path missing",
+                     &GroupFailureTest::openDialogWithoutSettingsFolder, "Can not find ini file path.",
+                     kAsked, platform::kJapaneseButtons, false},
+        GroupFailure{"group dialog, default group's folder not made",
+                     &GroupFailureTest::openDialogOverAnUnusableDefaultGroup,
+                     "Can not create ini file folder.", kAsked, platform::kJapaneseButtons, false},
+        GroupFailure{"Save, path missing", &GroupFailureTest::saveWithoutSettingsFolder, "Can not find path",
+                     kAsked, platform::kJapaneseButtons, true},
+        GroupFailure{"Save, folder not made", &GroupFailureTest::saveOverAnUnusableName,
+                     "Can not create folder", kAsked, platform::kJapaneseButtons, true},
+        GroupFailure{"Delete, deleted group not saved",
+                     &GroupFailureTest::deleteWithoutWritingTheSettingsFile,
+                     "Failed to save deletd Print Group.", kTold, platform::kEnglishButtons, false},
+        GroupFailure{"group switch, nothing chosen", &GroupFailureTest::chooseWithNothingSelected,
+                     "Failed to get Print Group.", kTold, platform::kEnglishButtons, false},
+        GroupFailure{"group switch, saved properties not replaced",
+                     &GroupFailureTest::chooseAGroupWhilePropertiesAreHeld, systemText(ERROR_ACCESS_DENIED),
+                     kTold, platform::kEnglishButtons, false},
+        GroupFailure{
+            "group list, current group not added", &GroupFailureTest::refreshWhenTheCurrentGroupCannotBeAdded,
+            "Can not add Print Group to Combobox", MB_OK | MB_ICONERROR, platform::kJapaneseButtons, false},
+        GroupFailure{
+            "group list, saved group not added", &GroupFailureTest::refreshWhenTheSavedGroupCannotBeAdded,
+            "Can not add Print Group to Combobox", MB_OK | MB_ICONERROR, platform::kJapaneseButtons, false}),
+    [](const ::testing::TestParamInfo<GroupFailure>& info) { return std::to_string(info.index); });
 
 TEST_F(PrintGroupsTest, AGroupWithoutSettingsFileChangesNothingButTheStore) {
     prepareWorkingFiles();

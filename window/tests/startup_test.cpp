@@ -4,6 +4,7 @@
 
 #include "platform/message_box.h"
 #include "platform/text.h"
+#include "settings/settings_keys.h"
 #include "window/resource.h"
 #include "window/tests/main_dialog_fixture.h"
 
@@ -181,8 +182,33 @@ TEST_F(StartupTest, TheWindowIsBroughtForwardByItsTitle) {
     EXPECT_EQ(ui.windowCalls[3].function, "SetForegroundWindow");
 }
 
-TEST_F(StartupTest, WithoutTheApplicationDataFolderTheWindowEndsAfterItsMessage) {
-    shell.folders.erase(CSIDL_APPDATA);
+// The ways the settings path can fail at start: the window says so before it ends, every time.
+enum class SettingsPathFailure {
+    NoApplicationDataFolder, // the shell cannot name the folder
+    FolderCannotBeMade,      // the settings folder's parent does not exist
+    PathTooLong,             // the settings file's path would not fit its 260-byte buffer
+};
+
+class SettingsPathFailureTest : public MainDialogTest,
+                                public ::testing::WithParamInterface<SettingsPathFailure> {};
+
+TEST_P(SettingsPathFailureTest, TheWindowEndsAfterItsMessage) {
+    switch (GetParam()) {
+    case SettingsPathFailure::NoApplicationDataFolder:
+        shell.folders.erase(CSIDL_APPDATA);
+        break;
+    case SettingsPathFailure::FolderCannotBeMade:
+        shell.folders[CSIDL_APPDATA] = root / "Missing\\Roaming";
+        break;
+    case SettingsPathFailure::PathTooLong: {
+        // An existing folder whose "\\Tandora\\Tandi.ini" ends beyond 260 bytes.
+        const std::string base = root / "Long";
+        const std::string folder = base + "\\" + std::string(settings::kPathLimit - base.size() - 18, 'a');
+        testing_support::createFolders(folder);
+        shell.folders[CSIDL_APPDATA] = folder;
+        break;
+    }
+    }
     open(Language::English);
     const auto boxes = takeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -193,6 +219,11 @@ TEST_F(StartupTest, WithoutTheApplicationDataFolderTheWindowEndsAfterItsMessage)
     EXPECT_EQ(system.exitCode, std::optional<UINT>(1));
     EXPECT_FALSE(dialog->ownsHandOverMutex());
 }
+
+INSTANTIATE_TEST_SUITE_P(Startup, SettingsPathFailureTest,
+                         ::testing::Values(SettingsPathFailure::NoApplicationDataFolder,
+                                           SettingsPathFailure::FolderCannotBeMade,
+                                           SettingsPathFailure::PathTooLong));
 
 TEST_F(StartupTest, MinimisingMakesTheDefaultGroupCurrentWhenTheFileLostIt) {
     testing_support::createFolders(settingsFolder() + "\\Work");
