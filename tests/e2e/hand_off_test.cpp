@@ -296,7 +296,8 @@ TEST_F(InteractiveHandOff, ClosingTheWindowWhileAJobPrintsDiscardsOnlyTheWaiting
     }
     lines.insert(lines.end(),
                  {"[PDF File]", "yes=1", "Folder=" + pdfFolder.path(), "SameName.PDF=1", "yyyymmddmm.PDF=0",
-                  "Overwrite=0", "Seqnumber=1", "[Interactive Mode]", "Enable=1", "[Print Job]", "Cancel=0"});
+                  "Overwrite=0", "Seqnumber=1", "[Interactive Mode]", "Enable=1", "[Print Job]", "Cancel=0",
+                  "[Print Group]", "Current Selected=Default"});
     writeSettings(lines);
     const auto runs = waitingJobs({"Printing", "Waiting"}, "--pdf");
     ASSERT_EQ(runs.size(), 2u);
@@ -312,8 +313,11 @@ TEST_F(InteractiveHandOff, ClosingTheWindowWhileAJobPrintsDiscardsOnlyTheWaiting
     EXPECT_TRUE(window_.waitForExit(20s));
     EXPECT_TRUE(automation::answerMessageBox(*held, IDOK));
 
-    EXPECT_TRUE(engineEnds(*printing, 0).empty()) << "the printing job lost files";
-    EXPECT_TRUE(engineEnds(*waiting, 0).empty()) << "the waiting job was not discarded quietly";
+    // Nothing but the notice that the PDF has arrived.
+    const auto printingBoxes = engineEnds(*printing, 0);
+    ASSERT_EQ(printingBoxes.size(), 1u) << "the printing job lost files";
+    EXPECT_NE(printingBoxes[0].find(L"\\Printing.pdf "), std::wstring::npos);
+    EXPECT_EQ(engineEnds(*waiting, 0), std::vector<std::wstring>{}) << "the waiting job was not discarded";
     const auto printed =
         testing_support::waitForNewPdf(testing_support::cupsOutputFolder(kPrinter), pdfsBefore_, 30s);
     ASSERT_TRUE(printed.has_value()) << "nothing printed";
