@@ -102,6 +102,8 @@ PlaybackBench::PlaybackBench(int pages) : pages_(pages) {
     targets_.targetCount = targets_.availableSum = kPrinters;
     writeFile(settingsFile_, settings);
     writeFile(settingsFolder + "\\Place.ini", "[Log File]\r\nEnable=1\r\n");
+    // The main flow reads the saved properties with the job's settings, before playback.
+    engine::readSavedPropertiesOfTargets(targets_, settingsFile_);
 
     jobFile_ = spoolFolder + "\\job0001.ini";
     std::string job = "[Document]\r\nName=Quarterly report.docx\r\nPaperSize=9\r\nPaperSizeName=A4\r\n"

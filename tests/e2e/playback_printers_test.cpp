@@ -166,6 +166,8 @@ TEST_F(PlaybackOnPrinters, EveryPrinterGetsEveryPageInItsOrientationAndPlace) {
     }
     const DOCINFOA docInfo{sizeof(DOCINFOA), "Tandora playback", nullptr, nullptr, 0};
 
+    // The saved properties are read as the main flow reads them, with the job's settings.
+    engine::readSavedPropertiesOfTargets(targets, settingsFile());
     engine::playOnTargets(context, targets, int(pages.size()), docInfo, DMPAPER_A4, jobFile(),
                           settingsFile());
 
