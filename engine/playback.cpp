@@ -160,13 +160,13 @@ std::optional<DevMode> PrinterPlayback::fetchDefaults(const platform::Bilingual&
 }
 
 std::optional<ChosenDevMode> PrinterPlayback::chooseDevMode(DevMode defaults) {
-    const auto appData = settings::applicationDataPath(context_.lookup());
-    if (!appData) {
+    // The saved properties were read at the job's start; the look-up stays this printer's step all the
+    // same: without the application-data folder the printer is skipped with its message.
+    if (!settings::applicationDataPath(context_.lookup())) {
         fail(platform::pick(texts::kNoAppData, context_.language));
         return std::nullopt;
     }
-    // The saved properties are used as the job's start read them: a print group chosen since has
-    // replaced the files.
+    // Used as the job's start read them: a print group chosen since has replaced the files.
     settings::SavedProperties saved = saved_;
     switch (saved.use) {
     case settings::SavedPropertiesUse::Used:
