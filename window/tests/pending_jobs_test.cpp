@@ -580,7 +580,9 @@ TEST_F(PendingJobsTest, TheCheckBoxIsReadAgainAfterTheWait) {
     EngineAtHandOver holder(settingsFile(), true);
     std::thread other([&] {
         if (HWND window = settingsWindowOnceItExists()) {
-            ::SendMessageW(::GetDlgItem(window, IDC_INTERACTIVE), BM_SETCHECK, BST_UNCHECKED, 0);
+            DWORD_PTR result = 0;
+            ::SendMessageTimeoutW(::GetDlgItem(window, IDC_INTERACTIVE), BM_SETCHECK, BST_UNCHECKED, 0,
+                                  SMTO_NORMAL, kHolderLimit, &result);
         }
         holder.finish();
     });
