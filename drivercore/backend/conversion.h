@@ -1,0 +1,35 @@
+// Turning the job's PDF into one file per page in the work folder: vector pages through pdftops and
+// pstoedit (EMF), raster pages through Ghostscript (BMP), run by run, with progress and a bound.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "drivercore/backend/page_plan.h"
+#include "drivercore/backend/papers.h"
+
+namespace backend {
+
+struct ConvertedPage {
+    PageMode mode;
+    std::string file;
+};
+
+struct Conversion {
+    std::vector<ConvertedPage> pages; // one a page, in order, when the conversion succeeded
+    std::string error;                // why it did not
+    bool cancelled = false;
+};
+
+// The resolution of a raster run: 150 dpi, less for pages so large that a bitmap would pass about
+// 35 million pixels.
+[[nodiscard]] int rasterResolution(const std::vector<PageSize>& pages, int first, int last);
+
+// Converts the pages of `pdf` as planned; pages the vector converter leaves out (it writes nothing for
+// some pages) are made raster. progress(n) is called with the number of pages done so far.
+[[nodiscard]] Conversion convertPages(const std::string& pdf, const std::string& workFolder,
+                                      const std::vector<PageSize>& sizes, const std::vector<PageMode>& modes,
+                                      const std::function<void(int)>& progress);
+
+} // namespace backend

@@ -1,0 +1,311 @@
+// The steps of one job, each with its own message when it cannot go on.
+#include "drivercore/backend/job.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "drivercore/backend/conversion.h"
+#include "drivercore/backend/manifest.h"
+#include "drivercore/backend/page_plan.h"
+#include "drivercore/backend/pdf_facts.h"
+#include "drivercore/backend/process.h"
+#include "drivercore/backend/user_setup.h"
+
+namespace backend {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The job writer's exit codes (those of the job submitter).
+enum WriterExit : int { kSubmitted = 0, kBadInput = 2, kNotInstalled = 3, kNotWritten = 4, kNotStarted = 5 };
+
+// The job's own folder under the work folder; removed with everything in it when the job ends.
+class WorkFolder {
+public:
+    explicit WorkFolder(std::string path) : path_(std::move(path)) {}
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    ~WorkFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    [[nodiscard]] const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The first line of a tool's message that says something, for the job's state message.
+std::string firstLine(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.find_first_not_of(" \t\r") != std::string::npos) {
+            return line.size() > 200 ? line.substr(0, 200) : line;
+        }
+    }
+    return {};
+}
+
+std::string millimetres(double points) {
+    return std::to_string(static_cast<long>(std::lround(points * 25.4 / 72.0)));
+}
+
+// Copies the job to the work folder: false with the reason when it cannot be written there.
+bool copyInput(int input, const std::string& path, std::string& reason) {
+    std::ofstream out(path, std::ios::binary);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(input, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            reason = std::string("cannot read the job: ") + std::strerror(errno);
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (!out.write(buffer, got)) {
+            break;
+        }
+    }
+    out.flush();
+    if (!out) {
+        reason = "cannot write the job into " + path + " (is the disk full?)";
+        return false;
+    }
+    return true;
+}
+
+bool isPdf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[1024] = {};
+    in.read(head, sizeof(head));
+    return std::string(head, static_cast<size_t>(in.gcount())).find("%PDF-") != std::string::npos;
+}
+
+class Job {
+public:
+    explicit Job(const JobContext& context) : context_(context), user_(context.arguments.user) {}
+
+    Verdict run() {
+        std::string setupError;
+        const std::string setupFile = setupFilePath(context_.setupPattern, user_, context_.home);
+        std::error_code missing;
+        if (!fs::exists(setupFile, missing)) {
+            return held("Tandora is not set up for user " + user_ + " (no " + setupFile +
+                        "; scripts/install-printer.sh --user sets it up)");
+        }
+        const auto setup = parseSetup(readFile(setupFile), setupError);
+        if (!setup) {
+            return held("the Tandora set-up " + setupFile + " of user " + user_ +
+                        " is unusable: " + setupError);
+        }
+        struct stat prefix {};
+        if (::stat(setup->winePrefix.c_str(), &prefix) != 0 || !S_ISDIR(prefix.st_mode) ||
+            prefix.st_uid != ::getuid()) {
+            return held("the Wine prefix " + setup->winePrefix + " of user " + user_ +
+                        " does not exist or is not the user's own");
+        }
+        if (!setup->display.empty() && !displayReachable(setup->display, context_.x11Sockets)) {
+            return held("the session of user " + user_ + " cannot be reached (display " + setup->display +
+                        " does not answer)");
+        }
+        environment_ = wineEnvironment(*setup, user_, context_.home);
+        const std::string home = valueOf(environment_, "HOME");
+        const std::string root = setup->workFolder.empty() ? home + "/.cache/tandora" : setup->workFolder;
+        std::error_code made;
+        fs::create_directories(root, made);
+        const std::string folder =
+            root + "/job-" + context_.arguments.jobId + "-" + std::to_string(::getpid());
+        if (made || ::mkdir(folder.c_str(), 0700) != 0) {
+            return held("cannot make the work folder " + folder + ": " +
+                        (made ? made.message() : std::string(std::strerror(errno))));
+        }
+        WorkFolder work(folder);
+        return convertAndHandOver(*setup, work.path());
+    }
+
+private:
+    Verdict convertAndHandOver(const UserSetup& setup, const std::string& work) {
+        info("reading the job");
+        const std::string pdf = work + "/job.pdf";
+        std::string reason;
+        if (!copyInput(context_.input, pdf, reason)) {
+            return held(reason);
+        }
+        if (!isPdf(pdf)) {
+            return refused("the job is not a PDF document (the queue hands every job over as PDF)");
+        }
+        const auto sizes = pages(pdf, work, reason);
+        if (!sizes) {
+            return cancelRequested ? cancelled() : refused(reason);
+        }
+        const std::vector<PageMode> modes = plan(pdf, work, static_cast<int>(sizes->size()));
+        if (cancelRequested) {
+            return cancelled();
+        }
+        const int count = static_cast<int>(sizes->size());
+        const Conversion conversion = convertPages(pdf, work, *sizes, modes, [count](int done) {
+            static int shown = -1;
+            if (done != shown) {
+                shown = done;
+                info("converting: page " + std::to_string(std::min(done + 1, count)) + " of " +
+                     std::to_string(count));
+            }
+        });
+        if (conversion.cancelled || cancelRequested) {
+            return cancelled();
+        }
+        if (!conversion.error.empty()) {
+            return refused("the job's pages cannot be converted: " + conversion.error);
+        }
+        Manifest manifest{context_.arguments.title, context_.arguments.copies, jobPaper(*sizes), pdf, {}};
+        for (size_t i = 0; i < sizes->size(); ++i) {
+            manifest.pages.push_back(
+                ManifestPage{conversion.pages[i].mode, (*sizes)[i], conversion.pages[i].file});
+        }
+        const std::string manifestFile = work + "/job.manifest";
+        std::ofstream(manifestFile, std::ios::binary) << manifestText(manifest);
+        return handOver(setup, work, manifestFile, count);
+    }
+
+    // The page sizes, or nothing with the reason the PDF cannot be printed.
+    std::optional<std::vector<PageSize>> pages(const std::string& pdf, const std::string& work,
+                                               std::string& reason) {
+        Command info{{"pdfinfo", "-f", "1", "-l", "2147483647", pdf},
+                     {},
+                     {},
+                     work + "/pdfinfo.err",
+                     std::chrono::seconds(120),
+                     {}};
+        std::string output;
+        if (!capture(info, work + "/pdfinfo.out", output)) {
+            const std::string why = firstLine(readFile(work + "/pdfinfo.err"));
+            reason = "the PDF document is damaged" + (why.empty() ? std::string() : " (" + why + ")");
+            return std::nullopt;
+        }
+        const auto count = pageCountOf(output);
+        if (!count || *count == 0) {
+            reason = "the document has no pages";
+            return std::nullopt;
+        }
+        auto sizes = pageSizesOf(output, *count);
+        if (!sizes) {
+            reason = "the PDF document is damaged (its page sizes cannot be read)";
+            return std::nullopt;
+        }
+        for (size_t i = 0; i < sizes->size(); ++i) {
+            const PageSize& size = (*sizes)[i];
+            const int longest = std::max(toTenthsOfMillimetre(size.width), toTenthsOfMillimetre(size.height));
+            const int shortest =
+                std::min(toTenthsOfMillimetre(size.width), toTenthsOfMillimetre(size.height));
+            if (longest > kLongestPaperSide || shortest < 10) {
+                reason = "page " + std::to_string(i + 1) + " is " + millimetres(size.width) + " x " +
+                         millimetres(size.height) + " mm; Tandora prints pages of 1 mm to " +
+                         std::to_string(kLongestPaperSide / 10) + " mm a side";
+                return std::nullopt;
+            }
+        }
+        return sizes;
+    }
+
+    // Each page's conversion: pages with images raster, pages in other scripts in outlines.
+    std::vector<PageMode> plan(const std::string& pdf, const std::string& work, int count) {
+        info("looking at the job's " + std::to_string(count) + " pages");
+        const std::chrono::seconds limit(60 + count / 2);
+        std::string images;
+        std::string texts;
+        // Without these facts every page is converted as a picture: slower, never wrong.
+        const bool haveImages = capture(Command{{"pdfimages", "-list", pdf}, {}, {}, "/dev/null", limit, {}},
+                                        work + "/images.txt", images);
+        const bool haveTexts =
+            capture(Command{{"pdftotext", "-enc", "UTF-8", pdf, "-"}, {}, {}, "/dev/null", limit, {}},
+                    work + "/texts.txt", texts);
+        if (!haveImages || !haveTexts) {
+            return std::vector<PageMode>(static_cast<size_t>(count), PageMode::Raster);
+        }
+        return planPages(count, pagesWithImages(images), pageTexts(texts));
+    }
+
+    Verdict handOver(const UserSetup& setup, const std::string& work, const std::string& manifestFile,
+                     int count) {
+        info("handing the job's " + std::to_string(count) + " pages to the print engine");
+        const std::string output = work + "/writer.out";
+        const std::string errors = work + "/writer.err";
+        Command writer{{setup.wine, setup.jobWriter, windowsPath(manifestFile)},
+                       environment_,
+                       output,
+                       errors,
+                       std::chrono::seconds(120 + count),
+                       {}};
+        // The writer is not interrupted: stopped halfway it could leave pages without their job.
+        const Outcome outcome = [&] {
+            sigset_t blocked;
+            sigemptyset(&blocked);
+            sigaddset(&blocked, SIGTERM);
+            sigset_t previous;
+            ::sigprocmask(SIG_BLOCK, &blocked, &previous);
+            const Outcome result = backend::run(writer);
+            ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+            return result;
+        }();
+        std::string reason = firstLine(readFile(errors));
+        const std::string prefix = "TndJobWriter: ";
+        if (reason.compare(0, prefix.size(), prefix) == 0) {
+            reason = reason.substr(prefix.size());
+        }
+        if (outcome.kind != Outcome::Kind::Exited) {
+            return held("the job writer " + setup.jobWriter + " under " + setup.wine + " did not finish (" +
+                        describe(outcome, writer) + ")");
+        }
+        switch (outcome.code) {
+        case kSubmitted:
+            return Verdict{kCupsOk, "the job's " + std::to_string(count) + " pages went to the print engine"};
+        case kNotStarted:
+            return Verdict{kCupsOk, "the job waits in the spool folder: " + reason};
+        case kBadInput:
+            return refused("the job writer refused the job: " + reason);
+        case kNotInstalled:
+            return held("Tandora is not installed in the Wine prefix of user " + user_ + ": " + reason);
+        case kNotWritten:
+            return held("the job's files cannot be written: " + reason);
+        default:
+            break;
+        }
+        return held("the job writer " + setup.jobWriter + " could not run (" + describe(outcome, writer) +
+                    (reason.empty() ? std::string() : ": " + reason) + "); is Tandora installed in " +
+                    setup.winePrefix + "?");
+    }
+
+    static Verdict cancelled() { return Verdict{kCupsOk, "the job was cancelled; its files are removed"}; }
+
+    const JobContext& context_;
+    const std::string user_;
+    std::vector<std::string> environment_;
+};
+
+} // namespace
+
+Verdict runJob(const JobContext& context) {
+    return Job(context).run();
+}
+
+} // namespace backend

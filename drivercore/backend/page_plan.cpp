@@ -1,0 +1,49 @@
+// Choosing each page's conversion and grouping pages into runs.
+#include "drivercore/backend/page_plan.h"
+
+#include "drivercore/backend/pdf_facts.h"
+
+namespace backend {
+
+const char* modeName(PageMode mode) {
+    switch (mode) {
+    case PageMode::Text:
+        return "text";
+    case PageMode::Outlines:
+        return "outlines";
+    case PageMode::Raster:
+        return "raster";
+    }
+    return "?";
+}
+
+std::vector<PageMode> planPages(int pages, const std::set<int>& imagePages,
+                                const std::vector<std::string>& texts) {
+    std::vector<PageMode> modes;
+    for (int page = 1; page <= pages; ++page) {
+        if (imagePages.count(page) != 0) {
+            modes.push_back(PageMode::Raster);
+        } else if (static_cast<size_t>(page) <= texts.size() && !westernText(texts[page - 1])) {
+            modes.push_back(PageMode::Outlines);
+        } else {
+            modes.push_back(PageMode::Text);
+        }
+    }
+    return modes;
+}
+
+std::vector<PageRun> pageRuns(const std::vector<PageMode>& modes, int maxPages) {
+    std::vector<PageRun> runs;
+    for (size_t i = 0; i < modes.size(); ++i) {
+        const int page = static_cast<int>(i) + 1;
+        if (!runs.empty() && runs.back().mode == modes[i] && runs.back().last == page - 1 &&
+            page - runs.back().first < maxPages) {
+            runs.back().last = page;
+        } else {
+            runs.push_back(PageRun{modes[i], page, page});
+        }
+    }
+    return runs;
+}
+
+} // namespace backend

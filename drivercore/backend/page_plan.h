@@ -1,0 +1,32 @@
+// How each page of a job becomes an EMF page, and the runs of pages converted together.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace backend {
+
+// Text: vector drawing with Western text kept as text. Outlines: vector drawing with all text drawn
+// as glyph outlines (other scripts, such as Japanese). Raster: the page rendered as one picture (the
+// vector converter drops images).
+enum class PageMode { Text, Outlines, Raster };
+
+[[nodiscard]] const char* modeName(PageMode mode);
+
+// Consecutive pages (numbered from 1) converted by one run of the converter.
+struct PageRun {
+    PageMode mode;
+    int first;
+    int last;
+};
+
+// A page with an image is raster; a page whose text is not all Western is drawn in outlines; every
+// other page keeps its text. `texts` may be shorter than the page count (a page without text).
+[[nodiscard]] std::vector<PageMode> planPages(int pages, const std::set<int>& imagePages,
+                                              const std::vector<std::string>& texts);
+
+// Consecutive pages of one mode, at most maxPages a run, so that the progress shown moves on.
+[[nodiscard]] std::vector<PageRun> pageRuns(const std::vector<PageMode>& modes, int maxPages);
+
+} // namespace backend

@@ -1,0 +1,97 @@
+// The real converters on the mixed test document: each page in its planned form, and EMF pages
+// whose drawing lies on the page.
+#include "drivercore/backend/conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "drivercore/backend/pdf_facts.h"
+
+namespace backend {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDocument = TND_TEST_DOCUMENTS "/mixed.pdf";
+
+struct EmfBounds {
+    int32_t left, top, right, bottom;
+};
+
+EmfBounds boundsOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char header[24] = {};
+    file.read(header, sizeof(header));
+    EmfBounds bounds{};
+    std::memcpy(&bounds, header + 8, sizeof(bounds));
+    return bounds;
+}
+
+class ConversionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        work_ = fs::temp_directory_path() / ("tnd-conversion-" + std::to_string(::getpid()));
+        fs::remove_all(work_);
+        fs::create_directories(work_);
+    }
+    void TearDown() override { fs::remove_all(work_); }
+    std::string work_;
+};
+
+TEST_F(ConversionTest, EachPageBecomesTheFileOfItsMode) {
+    const std::vector<PageSize> sizes{{595.276, 841.89}, {841.89, 595.276}, {612, 792}, {595.276, 841.89}};
+    const std::vector<PageMode> modes{PageMode::Text, PageMode::Outlines, PageMode::Raster, PageMode::Text};
+    std::vector<int> progress;
+    const Conversion conversion =
+        convertPages(kDocument, work_, sizes, modes, [&progress](int done) { progress.push_back(done); });
+    ASSERT_TRUE(conversion.error.empty()) << conversion.error;
+    ASSERT_EQ(conversion.pages.size(), 4u);
+    EXPECT_EQ(conversion.pages[0].mode, PageMode::Text);
+    EXPECT_EQ(conversion.pages[1].mode, PageMode::Outlines);
+    EXPECT_EQ(conversion.pages[2].mode, PageMode::Raster);
+    EXPECT_EQ(conversion.pages[2].file, work_ + "/page3.bmp");
+    for (const ConvertedPage& page : conversion.pages) {
+        EXPECT_TRUE(fs::file_size(page.file) > 0) << page.file;
+    }
+    // The EMF drawing is in 1/20 point from the page's top-left corner: it lies on the page.
+    for (int page : {0, 1}) {
+        const EmfBounds bounds = boundsOf(conversion.pages[static_cast<size_t>(page)].file);
+        EXPECT_GE(bounds.left, 0);
+        EXPECT_GE(bounds.top, 0);
+        EXPECT_LE(bounds.right, sizes[static_cast<size_t>(page)].width * 20);
+        EXPECT_LE(bounds.bottom, sizes[static_cast<size_t>(page)].height * 20);
+        EXPECT_GT(bounds.right - bounds.left, 200 * 20) << "page " << page + 1 << " drawn too small";
+    }
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 4);
+    // Nothing but the page files is left in the work folder.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(work_)) {
+        ++files;
+    }
+    EXPECT_LE(files, 5); // four pages and the converter's log
+}
+
+TEST_F(ConversionTest, RasterResolutionShrinksForHugePages) {
+    EXPECT_EQ(rasterResolution({{595, 842}}, 1, 1), 150);
+    const int poster = rasterResolution({{595, 842}, {4768, 6741}}, 1, 2); // 2A0
+    EXPECT_LT(poster, 150);
+    EXPECT_GE(poster, 10);
+}
+
+TEST_F(ConversionTest, ADamagedDocumentIsAnErrorNotAHang) {
+    const std::string damaged = work_ + "/damaged.pdf";
+    std::ofstream(damaged)
+        << "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+    const Conversion conversion = convertPages(damaged, work_, {{595, 842}}, {PageMode::Raster}, [](int) {});
+    EXPECT_FALSE(conversion.error.empty());
+    EXPECT_TRUE(conversion.pages.empty());
+}
+
+} // namespace
+} // namespace backend
