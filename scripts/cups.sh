@@ -1,6 +1,7 @@
 #!/bin/sh
 # The private CUPS of a build tree: cups.sh BUILD_DIR start|stop|status|remove-queue NAME
 #                                   cups.sh BUILD_DIR add-queue NAME [PAPER [MARGIN]]
+#                                   cups.sh BUILD_DIR add-tandora | user-setup USER [FILE]
 # cupsd runs in its own mount namespace with a private /etc/cups (cups-pdf reads its configuration
 # from that fixed path), listens only on a unix socket in the build tree, and writes the PDFs of its
 # printers into BUILD_DIR/cups/out/<printer>. The machine's own CUPS set-up is never touched.
@@ -27,8 +28,19 @@ scheduler_up() {
 }
 
 write_config() {
-    mkdir -p "$etc/ppd" "$etc/ssl" "$root/spool/tmp" "$root/cache" "$root/state" "$root/log" "$root/out"
+    mkdir -p "$etc/ppd" "$etc/ssl" "$root/spool/tmp" "$root/cache" "$root/state" "$root/log" "$root/out" \
+        "$root/users"
     chmod 1777 "$root/spool/tmp" "$root/out"
+    chmod 755 "$root/users"
+    # The machine's filters and backends, and the virtual printer's backend beside them.
+    rm -rf "$root/serverbin"
+    mkdir -p "$root/serverbin/backend"
+    for entry in /usr/lib/cups/*; do
+        [ "$(basename "$entry")" = backend ] || ln -s "$entry" "$root/serverbin/$(basename "$entry")"
+    done
+    for entry in /usr/lib/cups/backend/*; do
+        ln -s "$entry" "$root/serverbin/backend/$(basename "$entry")"
+    done
     cat >"$etc/cupsd.conf" <<CONF
 Listen $socket
 LogLevel warn
@@ -38,8 +50,9 @@ Browsing Off
 BrowseLocalProtocols none
 DefaultAuthType None
 JobRetryInterval 1
-PreserveJobHistory No
+PreserveJobHistory Yes
 PreserveJobFiles No
+MaxJobs 0
 <Location />
   Order allow,deny
   Allow all
@@ -65,7 +78,10 @@ AccessLog $root/log/access_log
 ErrorLog $root/log/error_log
 PageLog $root/log/page_log
 FileDevice Yes
+ServerBin $root/serverbin
 Sandboxing Relaxed
+# The virtual printer's backend finds each user's Tandora set-up here (see docs/virtual-printer.md).
+SetEnv TANDORA_USER_SETUP $root/users/%u.conf
 SystemGroup root
 CONF
     cat >"$etc/cups-pdf.conf" <<CONF
@@ -181,6 +197,46 @@ add_queue() {
     done
 }
 
+# The virtual printer's own queue "Tandora": the backend of the host build (copied, owned by root with
+# mode 0700, so that CUPS runs it as root and it can run each job as the user who printed) and its PPD.
+add_tandora() {
+    backend="$build/../build-host/drivercore/backend/tandora"
+    if [ ! -x "$backend" ]; then
+        echo "no backend at $backend: build the host preset first (scripts/build.sh)" >&2
+        return 1
+    fi
+    install -m 0700 "$backend" "$root/serverbin/backend/tandora"
+    i=0
+    until lpadmin -p Tandora -E -v tandora:/ -P "$build/../build-host/tandora.ppd" \
+        -o printer-error-policy=abort-job 2>"$root/log/lpadmin.err" && lpstat -p Tandora >/dev/null 2>&1; do
+        i=$((i + 1))
+        if [ $i -gt 20 ]; then
+            echo "cannot add the queue Tandora:" >&2
+            grep -v deprecated "$root/log/lpadmin.err" >&2
+            return 1
+        fi
+        sleep 0.25
+    done
+}
+
+# A user's Tandora set-up for the private CUPS: the build tree's Wine prefix and Wine environment
+# (wine-env.sh), written to FILE (default: where the private CUPS's backend looks for USER's).
+user_setup() {
+    file=${2:-$root/users/$1.conf}
+    (
+        . "$(dirname "$0")/wine-env.sh" "$build"
+        {
+            echo "# Tandora set-up of $1 for the private CUPS of $build"
+            for name in WINEPREFIX WINEDEBUG WINEDLLOVERRIDES WINEARCH HOME XDG_CONFIG_HOME XDG_DATA_HOME \
+                XDG_CACHE_HOME TMPDIR CUPS_SERVER LOCPATH LANG LC_ALL; do
+                eval "echo $name=\$$name"
+            done
+        } >"$file.new"
+    )
+    chmod 644 "$file.new"
+    mv "$file.new" "$file"
+}
+
 remove_queue() {
     lpadmin -x "$1" 2>/dev/null || true
     rm -f "$etc/cups-pdf-$1.conf" "$root/queue-$1.ppd"
@@ -191,6 +247,8 @@ start) start ;;
 stop) stop ;;
 status) running && scheduler_up && lpstat -p ;;
 add-queue) add_queue "$3" "$4" "$5" ;;
+add-tandora) add_tandora ;;
+user-setup) user_setup "$3" "$4" ;;
 remove-queue) remove_queue "$3" ;;
-*) echo "usage: cups.sh BUILD_DIR start|stop|status|add-queue NAME [PAPER [MARGIN]]|remove-queue NAME" >&2; exit 2 ;;
+*) echo "usage: cups.sh BUILD_DIR start|stop|status|add-queue NAME [PAPER [MARGIN]]|remove-queue NAME|add-tandora|user-setup USER [FILE]" >&2; exit 2 ;;
 esac

@@ -96,6 +96,11 @@ private:
         cancelled_ = outcome.kind == Outcome::Kind::Cancelled;
         error_ = std::string(what) + " of pages " + std::to_string(first) + " to " + std::to_string(last) +
                  " failed: " + describe(outcome, command);
+        std::istringstream said(readFile(command.errorFile));
+        std::string line;
+        if (std::getline(said, line) && !line.empty()) {
+            error_ += " (" + line.substr(0, 200) + ")";
+        }
         return false;
     }
 

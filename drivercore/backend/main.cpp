@@ -40,6 +40,9 @@ int runBackend(int argc, char** argv) {
         return kCupsOk;
     }
     installCancelHandler();
+    // CUPS puts its filter folder first on PATH, and it holds filters named like poppler's tools
+    // (pdftops): the tools of a job are the system's own.
+    ::setenv("PATH", "/usr/local/bin:/usr/bin:/bin", 1);
     std::string reason;
     const auto arguments = parseArguments(argc, argv, reason);
     if (!arguments) {
