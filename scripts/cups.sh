@@ -14,6 +14,8 @@ socket="$root/cups.sock"
 pidfile="$root/cupsd.pid"
 export CUPS_SERVER="$socket"
 generic_ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+# IPP clients reach the scheduler on a loopback port of this build tree's own (kept in ipp-port).
+ipp_port=$((20000 + $(printf '%s' "$build" | cksum | cut -d' ' -f1) % 20000))
 
 # The printers: name and PPD. Tnd-Margins has a PPD whose printable area is inset (non-zero
 # PHYSICALOFFSETX/Y); the others print to the sheet's edge.
@@ -41,8 +43,10 @@ write_config() {
     for entry in /usr/lib/cups/backend/*; do
         ln -s "$entry" "$root/serverbin/backend/$(basename "$entry")"
     done
+    echo "$ipp_port" >"$root/ipp-port"
     cat >"$etc/cupsd.conf" <<CONF
 Listen $socket
+Listen 127.0.0.1:$ipp_port
 LogLevel warn
 MaxLogSize 0
 WebInterface No

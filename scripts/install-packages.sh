@@ -7,6 +7,9 @@ cups printer-driver-cups-pdf poppler-utils locales fonts-ipafont-gothic nsis
 python3-reportlab fonts-dejavu-core dpkg-dev"
 # The settings window's screenshots: a virtual display, its capture, and Wine's own fonts.
 packages="$packages xvfb imagemagick fonts-wine"
+# The virtual printer: CUPS's filters (any job to PDF), the page converters (poppler, pstoedit,
+# Ghostscript), qpdf, and the IPP client of the end-to-end tests.
+packages="$packages cups-filters ghostscript pstoedit qpdf cups-ipp-utils cups-client"
 
 missing=""
 for package in $packages; do

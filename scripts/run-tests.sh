@@ -5,6 +5,7 @@ set -e
 cd "$(dirname "$0")/.."
 scripts/build.sh
 status=0
+ctest --preset host || status=$?
 ctest --preset mingw "$@" || status=$?
 scripts/wine-prefix.sh build stop
 scripts/cups.sh build stop

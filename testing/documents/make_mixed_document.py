@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-# Makes mixed.pdf, the test document of the virtual printer: an A4 portrait page of Latin text and
+# Makes the test documents of the virtual printer: mixed.pdf, an A4 portrait page of Latin text and
 # vector drawing, an A4 landscape page with Japanese and Latin text, a US Letter page with an image,
-# and a blank A4 page. Needs Debian's python3-reportlab and fonts-ipafont-gothic.
+# and a blank A4 page; letter.pdf, two US Letter pages of text. make_mixed_document.py FOLDER.
+# Needs Debian's python3-reportlab and fonts-ipafont-gothic.
 import sys
 import zlib
 from reportlab.lib.pagesizes import A4, letter, landscape
@@ -12,7 +13,8 @@ from reportlab.pdfgen import canvas
 import io
 import struct
 
-out = sys.argv[1] if len(sys.argv) > 1 else "mixed.pdf"
+folder = sys.argv[1] if len(sys.argv) > 1 else "."
+out = folder + "/mixed.pdf"
 pdfmetrics.registerFont(TTFont("IPAGothic", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"))
 
 
@@ -81,4 +83,18 @@ c.showPage()
 # 4: a blank A4 page.
 c.setPageSize(A4)
 c.showPage()
+c.save()
+
+# letter.pdf: two US Letter pages.
+c = canvas.Canvas(folder + "/letter.pdf", pagesize=letter, invariant=1)
+c.setTitle("Tandora letter test document")
+width, height = letter
+for page in (1, 2):
+    heading("Letter document, page %d" % page, width, height)
+    c.setFont("Helvetica", 14)
+    c.drawString(72, height - 140, "This document is printed on US Letter paper.")
+    c.setStrokeColorRGB(0.8, 0.4, 0)
+    c.setLineWidth(2)
+    c.rect(72, 72, width - 144, height - 260, fill=0)
+    c.showPage()
 c.save()
