@@ -98,3 +98,10 @@ for page in (1, 2):
     c.rect(72, 72, width - 144, height - 260, fill=0)
     c.showPage()
 c.save()
+
+# long.pdf: one page of 5 metres, longer than any paper.
+c = canvas.Canvas(folder + "/long.pdf", pagesize=(595, 14173), invariant=1)
+c.setFont("Helvetica", 14)
+c.drawString(72, 14000, "A page of five metres")
+c.showPage()
+c.save()

@@ -104,4 +104,123 @@ TEST_F(VirtualPrinterJobs, PostScriptAndPlainTextArriveAsWell) {
     }
 }
 
+// A job that cannot print: its state message, and nothing of it anywhere but in CUPS.
+struct RefusedCase {
+    const char* what;
+    const char* makeFile; // shell commands that write the job's file to $F
+    const char* lpOptions;
+    const char* expectedStatus; // a part of the job's state message
+};
+
+TEST_F(VirtualPrinterJobs, InputThatCannotPrintIsRefusedWithItsReasonAndLeavesNothing) {
+    const RefusedCase cases[] = {
+        {"a damaged PDF", "printf '%%PDF-1.4\\n1 0 obj <<>> endobj\\ntrailer <<>>\\n%%%%EOF\\n' >\"$F\"", "",
+         "the PDF document is damaged"},
+        {"a document without pages", "qpdf --empty \"$F\"", "", "the PDF document is damaged"},
+        {"a page of 5 metres", "cp \"$D/long.pdf\" \"$F\"", "", "page 1 is 210 x 5000 mm"},
+    };
+    testing_support::TempFolder folder;
+    const std::string file = testing_support::unixPath(folder / "job.pdf");
+    for (const RefusedCase& c : cases) {
+        const Snapshot before = snapshot();
+        std::string output;
+        ASSERT_EQ(send("F=" + shellQuote(file) + " D=" + shellQuote(document("")) + "; " + c.makeFile +
+                           " && lp -d Tandora " + c.lpOptions + " " + shellQuote(file),
+                       &output),
+                  0)
+            << c.what << ": " << output;
+        const std::string jobId = jobIdOf(output);
+        EXPECT_TRUE(waitForJobStatus(jobId, c.expectedStatus)) << c.what << ": " << jobStatus(jobId);
+        EXPECT_TRUE(waitForJobStatus(jobId, "the job is cancelled")) << c.what << ": " << jobStatus(jobId);
+        EXPECT_TRUE(testing_support::folderEntries(spoolFolder()).empty()) << c.what;
+        for (const std::string& printer : slotPrinters()) {
+            EXPECT_TRUE(newPdfs(before, printer).empty()) << c.what << " printed on " << printer;
+        }
+    }
+}
+
+TEST_F(VirtualPrinterJobs, AJobOfAUserWithoutSetUpIsHeldUntilReleased) {
+    std::string user;
+    ASSERT_EQ(send("id -un", &user), 0);
+    user.erase(user.find_last_not_of("\n") + 1);
+    const std::string setup = testing_support::unixPath(testing_support::buildTree()) + "/cups/users/" + user + ".conf";
+    ASSERT_EQ(send("mv " + shellQuote(setup) + " " + shellQuote(setup + ".away")), 0);
+    const Snapshot before = snapshot();
+    std::string output;
+    ASSERT_EQ(send("lp -d Tandora " + shellQuote(document("letter.pdf")), &output), 0) << output;
+    const std::string jobId = jobIdOf(output);
+    const bool held = waitForJobStatus(jobId, "Tandora is not set up for user " + user);
+    const std::string status = jobStatus(jobId);
+    ASSERT_EQ(send("mv " + shellQuote(setup + ".away") + " " + shellQuote(setup)), 0);
+    ASSERT_TRUE(held) << status;
+    EXPECT_NE(status.find("held"), std::string::npos) << status;
+    EXPECT_TRUE(testing_support::folderEntries(spoolFolder()).empty());
+    // Set up again, the user releases the job and it prints.
+    ASSERT_EQ(send("lp -i " + jobId.substr(jobId.find('-') + 1) + " -H resume", &output), 0) << output;
+    const PrintedJob job = awaitJobs(before);
+    for (const std::string& printer : slotPrinters()) {
+        EXPECT_FALSE(job.printed.at(printer).empty()) << printer << " printed nothing after the release";
+    }
+}
+
+TEST_F(VirtualPrinterJobs, TenJobsSentAtOncePrintOnceEachOnEveryPrinter) {
+    const Snapshot before = snapshot();
+    std::string command;
+    for (int i = 1; i <= 10; ++i) {
+        command += "lp -d Tandora -t 'Concurrent job " + std::to_string(i) + "' " + shellQuote(document("letter.pdf")) +
+                   " >/dev/null & ";
+    }
+    ASSERT_EQ(send(command + "wait"), 0);
+    const PrintedJob job = awaitJobs(before, 10, 600s);
+    EXPECT_TRUE(job.boxes.empty());
+    for (const std::string& printer : slotPrinters()) {
+        const auto fresh = newPdfs(before, printer);
+        EXPECT_EQ(fresh.size(), 10u) << printer;
+        std::set<std::string> titles;
+        for (const std::string& pdf : fresh) {
+            EXPECT_EQ(testing_support::pdfPageCount(pdf), 2) << pdf;
+            std::string title;
+            testing_support::runUnix("pdfinfo " + shellQuote(testing_support::unixPath(pdf)) +
+                                         " | sed -n 's/^Title: *//p'",
+                                     &title);
+            titles.insert(title);
+        }
+        EXPECT_EQ(titles.size(), 10u) << printer << ": every job once";
+    }
+    EXPECT_TRUE(testing_support::folderEntries(spoolFolder()).empty());
+}
+
+TEST_F(VirtualPrinterJobs, ACancelledJobStopsItsConversionAndLeavesNothing) {
+    testing_support::TempFolder folder;
+    const std::string big = testing_support::unixPath(folder / "big.pdf");
+    // 160 pages of the mixed document: a conversion of half a minute and more.
+    std::string pages;
+    for (int i = 0; i < 40; ++i) {
+        pages += shellQuote(document("mixed.pdf")) + " ";
+    }
+    ASSERT_EQ(send("qpdf --empty --pages " + pages + "-- " + shellQuote(big)), 0);
+    const Snapshot before = snapshot();
+    std::string output;
+    ASSERT_EQ(send("lp -d Tandora " + shellQuote(big), &output), 0) << output;
+    const std::string jobId = jobIdOf(output);
+    ASSERT_TRUE(waitForJobStatus(jobId, "converting: page")) << jobStatus(jobId);
+    ASSERT_EQ(send("cancel " + jobId), 0);
+    EXPECT_TRUE(waitForJobStatus(jobId, "canceled")) << jobStatus(jobId);
+    // The converters are gone and the work folder with them.
+    std::string left;
+    EXPECT_TRUE(automation::waitUntil(
+        [&] {
+            send("pgrep -x pstoedit; pgrep -x gs; ls " +
+                     shellQuote(testing_support::unixPath(testing_support::buildTree()) + "/home/.cache/tandora"),
+                 &left);
+            return left.find_first_not_of(" \n") == std::string::npos;
+        },
+        30s))
+        << left;
+    EXPECT_TRUE(testing_support::folderEntries(spoolFolder()).empty());
+    for (const std::string& printer : slotPrinters()) {
+        EXPECT_TRUE(newPdfs(before, printer).empty()) << printer;
+    }
+}
+
 } // namespace
