@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "drivercore/backend/pdf_facts.h"
 #include "drivercore/backend/process.h"
+#include "drivercore/backend/text_files.h"
 
 namespace backend {
 
@@ -17,13 +19,6 @@ namespace {
 
 constexpr int kMaximumRunPages = 50;
 constexpr double kMaximumRasterPixels = 35e6;
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 bool nonEmptyFile(const std::string& path) {
     std::error_code error;
@@ -43,7 +38,7 @@ public:
 
     // The pages of the run moved to their page names; false with error_ when a step failed.
     bool convert(const PageRun& run, std::vector<ConvertedPage>& pages) {
-        const std::string tag = std::to_string(run.first);
+        const std::string tag = std::to_string(run.pages.front());
         std::string pattern;
         if (run.mode == PageMode::Raster) {
             pattern = work_ + "/r" + tag + "-%d.bmp";
@@ -56,12 +51,13 @@ public:
                 return false;
             }
         }
-        for (int page = run.first; page <= run.last; ++page) {
-            const std::string made = numbered(pattern, page - run.first + 1);
+        for (size_t index = 0; index < run.pages.size(); ++index) {
+            const int page = run.pages[index];
+            const std::string made = numbered(pattern, static_cast<int>(index) + 1);
             ConvertedPage& converted = pages[static_cast<size_t>(page - 1)];
             if (!nonEmptyFile(made)) {
                 // The vector converter writes nothing for some pages: that page alone as a picture.
-                if (run.mode == PageMode::Raster || !convert(PageRun{PageMode::Raster, page, page}, pages)) {
+                if (run.mode == PageMode::Raster || !convert(PageRun{PageMode::Raster, {page}}, pages)) {
                     if (error_.empty()) {
                         error_ = "page " + std::to_string(page) + " could not be converted";
                     }
@@ -78,8 +74,8 @@ public:
                 return false;
             }
             converted = ConvertedPage{run.mode, file};
+            ++done_;
         }
-        done_ = std::max(done_, run.last);
         progress_(done_);
         return true;
     }
@@ -88,18 +84,16 @@ public:
     [[nodiscard]] bool cancelled() const { return cancelled_; }
 
 private:
-    bool step(Command command, const char* what, int first, int last) {
+    bool step(const Command& command, const char* what, const PageRun& pages) {
         const Outcome outcome = run(command);
         if (outcome.succeeded()) {
             return true;
         }
         cancelled_ = outcome.kind == Outcome::Kind::Cancelled;
-        error_ = std::string(what) + " of pages " + std::to_string(first) + " to " + std::to_string(last) +
-                 " failed: " + describe(outcome, command);
-        std::istringstream said(readFile(command.errorFile));
-        std::string line;
-        if (std::getline(said, line) && !line.empty()) {
-            error_ += " (" + line.substr(0, 200) + ")";
+        error_ = std::string(what) + " of pages " + pages.list() + " failed: " + describe(outcome, command);
+        const std::string said = firstLine(readFile(command.errorFile));
+        if (!said.empty()) {
+            error_ += " (" + said + ")";
         }
         return false;
     }
@@ -108,26 +102,42 @@ private:
     std::function<void()> ticker(const std::string& pattern, const PageRun& run) {
         return [this, pattern, run] {
             int written = 0;
-            while (run.first + written <= run.last && fs::exists(numbered(pattern, written + 1))) {
+            while (written < static_cast<int>(run.pages.size()) &&
+                   fs::exists(numbered(pattern, written + 1))) {
                 ++written;
             }
             // The last file written may still be growing.
-            progress_(std::max(done_, run.first - 1 + std::max(0, written - 1)));
+            progress_(done_ + std::max(0, written - 1));
         };
     }
 
     bool vector(const PageRun& run, const std::string& pattern) {
-        const int pages = run.last - run.first + 1;
+        const int pages = static_cast<int>(run.pages.size());
         const std::string postscript = work_ + "/run.ps";
         const std::string log = work_ + "/run.log";
-        Command toPostScript{{"pdftops", "-f", std::to_string(run.first), "-l", std::to_string(run.last),
-                              "-origpagesizes", pdf_, postscript},
-                             {},
-                             "/dev/null",
-                             log,
-                             std::chrono::seconds(60 + 5 * pages),
-                             {}};
-        if (!step(toPostScript, "pdftops", run.first, run.last)) {
+        // Pages that are not neighbours are taken out of the document first (qpdf keeps them whole).
+        std::string source = pdf_;
+        if (!run.consecutive()) {
+            source = work_ + "/run.pdf";
+            const Command select{{"qpdf", "--empty", "--pages", pdf_, run.list(), "--", source},
+                                 {},
+                                 "/dev/null",
+                                 log,
+                                 std::chrono::seconds(60 + pages),
+                                 {}};
+            if (!step(select, "qpdf", run)) {
+                return false;
+            }
+        }
+        const std::string first = run.consecutive() ? std::to_string(run.pages.front()) : "1";
+        const std::string last = run.consecutive() ? std::to_string(run.pages.back()) : std::to_string(pages);
+        const Command toPostScript{{"pdftops", "-f", first, "-l", last, "-origpagesizes", source, postscript},
+                                   {},
+                                   "/dev/null",
+                                   log,
+                                   std::chrono::seconds(60 + 5 * pages),
+                                   {}};
+        if (!step(toPostScript, "pdftops", run)) {
             return false;
         }
         // Each page to its own EMF; text as text where it is Western, otherwise as glyph outlines.
@@ -139,9 +149,9 @@ private:
             }
             arguments.push_back(postscript);
             arguments.push_back(pattern);
-            Command toEmf{arguments,           {}, "/dev/null", log, std::chrono::seconds(60 + 10 * pages),
-                          ticker(pattern, run)};
-            if (!step(toEmf, "pstoedit", run.first, run.last)) {
+            const Command toEmf{
+                arguments, {}, "/dev/null", log, std::chrono::seconds(60 + 10 * pages), ticker(pattern, run)};
+            if (!step(toEmf, "pstoedit", run)) {
                 return false;
             }
             // A glyph it cannot name as a character would print as the wrong character: outlines.
@@ -154,21 +164,23 @@ private:
             }
         }
         fs::remove(postscript);
+        if (source != pdf_) {
+            fs::remove(source);
+        }
         return true;
     }
 
     bool raster(const PageRun& run, const std::string& pattern) {
-        const int pages = run.last - run.first + 1;
-        const int resolution = rasterResolution(sizes_, run.first, run.last);
-        Command render{{"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bmp16m",
-                        "-r" + std::to_string(resolution), "-dFirstPage=" + std::to_string(run.first),
-                        "-dLastPage=" + std::to_string(run.last), "-sOutputFile=" + pattern, pdf_},
-                       {},
-                       "/dev/null",
-                       work_ + "/run.log",
-                       std::chrono::seconds(60 + 20 * pages),
-                       ticker(pattern, run)};
-        return step(render, "Ghostscript", run.first, run.last);
+        const int pages = static_cast<int>(run.pages.size());
+        const Command render{{"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bmp16m",
+                              "-r" + std::to_string(rasterResolution(sizes_, run.pages)),
+                              "-sPageList=" + run.list(), "-sOutputFile=" + pattern, pdf_},
+                             {},
+                             "/dev/null",
+                             work_ + "/run.log",
+                             std::chrono::seconds(60 + 20 * pages),
+                             ticker(pattern, run)};
+        return step(render, "Ghostscript", run);
     }
 
     const std::string& pdf_;
@@ -180,11 +192,68 @@ private:
     bool cancelled_ = false;
 };
 
+std::string millimetres(double points) {
+    return std::to_string(static_cast<long>(std::lround(points * 25.4 / 72.0)));
+}
+
 } // namespace
 
-int rasterResolution(const std::vector<PageSize>& pages, int first, int last) {
+std::optional<std::vector<PageSize>> readPageSizes(const std::string& pdf, const std::string& work,
+                                                   std::string& reason) {
+    const Command info{{"pdfinfo", "-f", "1", "-l", "2147483647", pdf},
+                       {},
+                       {},
+                       work + "/pdfinfo.err",
+                       std::chrono::seconds(120),
+                       {}};
+    std::string output;
+    if (!capture(info, work + "/pdfinfo.out", output)) {
+        const std::string why = firstLine(readFile(work + "/pdfinfo.err"));
+        reason = "the PDF document is damaged" + (why.empty() ? std::string() : " (" + why + ")");
+        return std::nullopt;
+    }
+    const auto count = pageCountOf(output);
+    if (!count || *count == 0) {
+        reason = "the document has no pages";
+        return std::nullopt;
+    }
+    auto sizes = pageSizesOf(output, *count);
+    if (!sizes) {
+        reason = "the PDF document is damaged (its page sizes cannot be read)";
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < sizes->size(); ++i) {
+        const PageSize& size = (*sizes)[i];
+        const int longest = std::max(toTenthsOfMillimetre(size.width), toTenthsOfMillimetre(size.height));
+        const int shortest = std::min(toTenthsOfMillimetre(size.width), toTenthsOfMillimetre(size.height));
+        if (longest > kLongestPaperSide || shortest < 10) {
+            reason = "page " + std::to_string(i + 1) + " is " + millimetres(size.width) + " x " +
+                     millimetres(size.height) + " mm; Tandora prints pages of 1 mm to " +
+                     std::to_string(kLongestPaperSide / 10) + " mm a side";
+            return std::nullopt;
+        }
+    }
+    return sizes;
+}
+
+std::vector<PageMode> planDocument(const std::string& pdf, const std::string& work, int count) {
+    const std::chrono::seconds limit(60 + count / 2);
+    std::string images;
+    std::string texts;
+    const bool haveImages = capture(Command{{"pdfimages", "-list", pdf}, {}, {}, "/dev/null", limit, {}},
+                                    work + "/images.txt", images);
+    const bool haveTexts =
+        capture(Command{{"pdftotext", "-enc", "UTF-8", pdf, "-"}, {}, {}, "/dev/null", limit, {}},
+                work + "/texts.txt", texts);
+    if (!haveImages || !haveTexts) {
+        return std::vector<PageMode>(static_cast<size_t>(count), PageMode::Raster);
+    }
+    return planPages(count, pagesWithImages(images), pageTexts(texts));
+}
+
+int rasterResolution(const std::vector<PageSize>& pages, const std::vector<int>& numbers) {
     double largest = 0;
-    for (int page = first; page <= last; ++page) {
+    for (const int page : numbers) {
         const PageSize& size = pages[static_cast<size_t>(page - 1)];
         largest = std::max(largest, (size.width / 72.0) * (size.height / 72.0));
     }

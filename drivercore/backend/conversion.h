@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,19 @@ struct Conversion {
     bool cancelled = false;
 };
 
+// The page sizes of the PDF (pdfinfo), or nothing with the reason it cannot be printed: damaged,
+// without pages, or a page longer than a Windows paper can be.
+[[nodiscard]] std::optional<std::vector<PageSize>>
+readPageSizes(const std::string& pdf, const std::string& workFolder, std::string& reason);
+
+// Each page's conversion from what the page holds (pdfimages, pdftotext); every page raster when
+// those facts cannot be had (slower, never wrong).
+[[nodiscard]] std::vector<PageMode> planDocument(const std::string& pdf, const std::string& workFolder,
+                                                 int pages);
+
 // The resolution of a raster run: 150 dpi, less for pages so large that a bitmap would pass about
 // 35 million pixels.
-[[nodiscard]] int rasterResolution(const std::vector<PageSize>& pages, int first, int last);
+[[nodiscard]] int rasterResolution(const std::vector<PageSize>& pages, const std::vector<int>& numbers);
 
 // Converts the pages of `pdf` as planned; pages the vector converter leaves out (it writes nothing for
 // some pages) are made raster. progress(n) is called with the number of pages done so far.

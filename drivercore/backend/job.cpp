@@ -16,6 +16,7 @@
 #include "drivercore/backend/page_plan.h"
 #include "drivercore/backend/pdf_facts.h"
 #include "drivercore/backend/process.h"
+#include "drivercore/backend/text_files.h"
 #include "drivercore/backend/user_setup.h"
 
 namespace backend {
@@ -42,29 +43,6 @@ public:
 private:
     std::string path_;
 };
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The first line of a tool's message that says something, for the job's state message.
-std::string firstLine(const std::string& text) {
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.find_first_not_of(" \t\r") != std::string::npos) {
-            return line.size() > 200 ? line.substr(0, 200) : line;
-        }
-    }
-    return {};
-}
-
-std::string millimetres(double points) {
-    return std::to_string(static_cast<long>(std::lround(points * 25.4 / 72.0)));
-}
 
 // Copies the job to the work folder: false with the reason when it cannot be written there.
 bool copyInput(int input, const std::string& path, std::string& reason) {
@@ -154,11 +132,12 @@ private:
         if (!isPdf(pdf)) {
             return refused("the job is not a PDF document (the queue hands every job over as PDF)");
         }
-        const auto sizes = pages(pdf, work, reason);
+        const auto sizes = readPageSizes(pdf, work, reason);
         if (!sizes) {
             return cancelRequested ? cancelled() : refused(reason);
         }
-        const std::vector<PageMode> modes = plan(pdf, work, static_cast<int>(sizes->size()));
+        info("looking at the job's " + std::to_string(sizes->size()) + " pages");
+        const std::vector<PageMode> modes = planDocument(pdf, work, static_cast<int>(sizes->size()));
         if (cancelRequested) {
             return cancelled();
         }
@@ -185,64 +164,6 @@ private:
         const std::string manifestFile = work + "/job.manifest";
         std::ofstream(manifestFile, std::ios::binary) << manifestText(manifest);
         return handOver(setup, work, manifestFile, count);
-    }
-
-    // The page sizes, or nothing with the reason the PDF cannot be printed.
-    std::optional<std::vector<PageSize>> pages(const std::string& pdf, const std::string& work,
-                                               std::string& reason) {
-        Command info{{"pdfinfo", "-f", "1", "-l", "2147483647", pdf},
-                     {},
-                     {},
-                     work + "/pdfinfo.err",
-                     std::chrono::seconds(120),
-                     {}};
-        std::string output;
-        if (!capture(info, work + "/pdfinfo.out", output)) {
-            const std::string why = firstLine(readFile(work + "/pdfinfo.err"));
-            reason = "the PDF document is damaged" + (why.empty() ? std::string() : " (" + why + ")");
-            return std::nullopt;
-        }
-        const auto count = pageCountOf(output);
-        if (!count || *count == 0) {
-            reason = "the document has no pages";
-            return std::nullopt;
-        }
-        auto sizes = pageSizesOf(output, *count);
-        if (!sizes) {
-            reason = "the PDF document is damaged (its page sizes cannot be read)";
-            return std::nullopt;
-        }
-        for (size_t i = 0; i < sizes->size(); ++i) {
-            const PageSize& size = (*sizes)[i];
-            const int longest = std::max(toTenthsOfMillimetre(size.width), toTenthsOfMillimetre(size.height));
-            const int shortest =
-                std::min(toTenthsOfMillimetre(size.width), toTenthsOfMillimetre(size.height));
-            if (longest > kLongestPaperSide || shortest < 10) {
-                reason = "page " + std::to_string(i + 1) + " is " + millimetres(size.width) + " x " +
-                         millimetres(size.height) + " mm; Tandora prints pages of 1 mm to " +
-                         std::to_string(kLongestPaperSide / 10) + " mm a side";
-                return std::nullopt;
-            }
-        }
-        return sizes;
-    }
-
-    // Each page's conversion: pages with images raster, pages in other scripts in outlines.
-    std::vector<PageMode> plan(const std::string& pdf, const std::string& work, int count) {
-        info("looking at the job's " + std::to_string(count) + " pages");
-        const std::chrono::seconds limit(60 + count / 2);
-        std::string images;
-        std::string texts;
-        // Without these facts every page is converted as a picture: slower, never wrong.
-        const bool haveImages = capture(Command{{"pdfimages", "-list", pdf}, {}, {}, "/dev/null", limit, {}},
-                                        work + "/images.txt", images);
-        const bool haveTexts =
-            capture(Command{{"pdftotext", "-enc", "UTF-8", pdf, "-"}, {}, {}, "/dev/null", limit, {}},
-                    work + "/texts.txt", texts);
-        if (!haveImages || !haveTexts) {
-            return std::vector<PageMode>(static_cast<size_t>(count), PageMode::Raster);
-        }
-        return planPages(count, pagesWithImages(images), pageTexts(texts));
     }
 
     Verdict handOver(const UserSetup& setup, const std::string& work, const std::string& manifestFile,

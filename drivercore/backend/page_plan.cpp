@@ -32,15 +32,32 @@ std::vector<PageMode> planPages(int pages, const std::set<int>& imagePages,
     return modes;
 }
 
+std::string PageRun::list() const {
+    std::string text;
+    for (const int page : pages) {
+        if (!text.empty()) {
+            text.append(",");
+        }
+        text.append(std::to_string(page));
+    }
+    return text;
+}
+
 std::vector<PageRun> pageRuns(const std::vector<PageMode>& modes, int maxPages) {
     std::vector<PageRun> runs;
     for (size_t i = 0; i < modes.size(); ++i) {
         const int page = static_cast<int>(i) + 1;
-        if (!runs.empty() && runs.back().mode == modes[i] && runs.back().last == page - 1 &&
-            page - runs.back().first < maxPages) {
-            runs.back().last = page;
+        // The open run of this mode: the last one of it, while it has room.
+        PageRun* open = nullptr;
+        for (PageRun& run : runs) {
+            if (run.mode == modes[i]) {
+                open = &run;
+            }
+        }
+        if (open != nullptr && static_cast<int>(open->pages.size()) < maxPages) {
+            open->pages.push_back(page);
         } else {
-            runs.push_back(PageRun{modes[i], page, page});
+            runs.push_back(PageRun{modes[i], {page}});
         }
     }
     return runs;

@@ -14,11 +14,13 @@ enum class PageMode { Text, Outlines, Raster };
 
 [[nodiscard]] const char* modeName(PageMode mode);
 
-// Consecutive pages (numbered from 1) converted by one run of the converter.
+// Pages (numbered from 1, ascending) converted by one run of the converter.
 struct PageRun {
     PageMode mode;
-    int first;
-    int last;
+    std::vector<int> pages;
+    [[nodiscard]] bool consecutive() const { return pages.back() - pages.front() + 1 == int(pages.size()); }
+    // "1,4,5": the pages as Ghostscript's PageList and qpdf's page range take them.
+    [[nodiscard]] std::string list() const;
 };
 
 // A page with an image is raster; a page whose text is not all Western is drawn in outlines; every
@@ -26,7 +28,8 @@ struct PageRun {
 [[nodiscard]] std::vector<PageMode> planPages(int pages, const std::set<int>& imagePages,
                                               const std::vector<std::string>& texts);
 
-// Consecutive pages of one mode, at most maxPages a run, so that the progress shown moves on.
+// The pages of each mode, at most maxPages a run (so that the progress shown moves on), in the order
+// of their first pages: a converter starts once for many pages, whatever order the modes come in.
 [[nodiscard]] std::vector<PageRun> pageRuns(const std::vector<PageMode>& modes, int maxPages);
 
 } // namespace backend

@@ -78,8 +78,8 @@ TEST_F(ConversionTest, EachPageBecomesTheFileOfItsMode) {
 }
 
 TEST_F(ConversionTest, RasterResolutionShrinksForHugePages) {
-    EXPECT_EQ(rasterResolution({{595, 842}}, 1, 1), 150);
-    const int poster = rasterResolution({{595, 842}, {4768, 6741}}, 1, 2); // 2A0
+    EXPECT_EQ(rasterResolution({{595, 842}}, {1}), 150);
+    const int poster = rasterResolution({{595, 842}, {4768, 6741}}, {1, 2}); // 2A0
     EXPECT_LT(poster, 150);
     EXPECT_GE(poster, 10);
 }

@@ -70,17 +70,20 @@ TEST(PagePlanTest, ImagesMakeRasterPagesOtherScriptsOutlines) {
     EXPECT_EQ(modes, expected);
 }
 
-TEST(PagePlanTest, RunsJoinNeighboursOfOneModeUpToTheirLength) {
-    const std::vector<PageMode> modes{PageMode::Text, PageMode::Text, PageMode::Raster,
-                                      PageMode::Text, PageMode::Text, PageMode::Text};
-    const auto runs = pageRuns(modes, 2);
+TEST(PagePlanTest, RunsGatherThePagesOfOneModeUpToTheirLength) {
+    const std::vector<PageMode> modes{PageMode::Text, PageMode::Raster, PageMode::Text, PageMode::Outlines,
+                                      PageMode::Text, PageMode::Raster, PageMode::Text};
+    const auto runs = pageRuns(modes, 3);
     ASSERT_EQ(runs.size(), 4u);
-    EXPECT_EQ(runs[0].first, 1);
-    EXPECT_EQ(runs[0].last, 2);
+    EXPECT_EQ(runs[0].mode, PageMode::Text);
+    EXPECT_EQ(runs[0].list(), "1,3,5");
+    EXPECT_FALSE(runs[0].consecutive());
     EXPECT_EQ(runs[1].mode, PageMode::Raster);
-    EXPECT_EQ(runs[2].first, 4);
-    EXPECT_EQ(runs[2].last, 5);
-    EXPECT_EQ(runs[3].first, 6);
+    EXPECT_EQ(runs[1].list(), "2,6");
+    EXPECT_EQ(runs[2].list(), "4");
+    EXPECT_TRUE(runs[2].consecutive());
+    EXPECT_EQ(runs[3].list(), "7"); // the text run was full
+    EXPECT_TRUE(pageRuns({}, 3).empty());
 }
 
 } // namespace

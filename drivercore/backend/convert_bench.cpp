@@ -1,0 +1,118 @@
+// tandora-convert-bench PDF: converts a document's pages as the backend does and prints the figures of
+// docs/benchmarks.md: CPU time a page against Ghostscript alone on the same pages (the renderer that
+// both pstoedit and the raster converter drive), and the peak memory of the backend and its tools.
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "drivercore/backend/conversion.h"
+#include "drivercore/backend/process.h"
+
+namespace {
+
+using namespace backend;
+
+double childSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long peakKilobytes(int who) {
+    rusage usage{};
+    ::getrusage(who, &usage);
+    return usage.ru_maxrss;
+}
+
+int bench(const std::string& pdf) {
+    const std::string work =
+        std::filesystem::temp_directory_path() / ("tnd-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(work);
+    std::string reason;
+    const auto sizes = readPageSizes(pdf, work, reason);
+    if (!sizes) {
+        std::fprintf(stderr, "%s\n", reason.c_str());
+        return 1;
+    }
+    const int pages = static_cast<int>(sizes->size());
+    const double start = childSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    const auto modes = planDocument(pdf, work, pages);
+    const Conversion conversion = convertPages(pdf, work, *sizes, modes, [](int) {});
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double converted = childSeconds() - start;
+    const long peakTools = peakKilobytes(RUSAGE_CHILDREN);
+    if (!conversion.error.empty()) {
+        std::fprintf(stderr, "%s\n", conversion.error.c_str());
+        return 1;
+    }
+    int raster = 0;
+    for (const PageMode mode : modes) {
+        raster += mode == PageMode::Raster ? 1 : 0;
+    }
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    // The floor: Ghostscript interpreting the same pages and drawing nothing (vector pages, as pstoedit
+    // has it interpret them) or rendering them at the raster resolution (raster pages).
+    const double floorStart = childSeconds();
+    const std::string postscript = work + "/floor.ps";
+    const bool floorRan =
+        run(Command{{"pdftops", "-origpagesizes", pdf, postscript},
+                    {},
+                    "/dev/null",
+                    "/dev/null",
+                    std::chrono::seconds(3600),
+                    {}})
+            .succeeded() &&
+        run(Command{{"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", postscript},
+                    {},
+                    "/dev/null",
+                    "/dev/null",
+                    std::chrono::seconds(3600),
+                    {}})
+            .succeeded();
+    double floor = childSeconds() - floorStart;
+    if (raster > 0) {
+        const double rasterStart = childSeconds();
+        [[maybe_unused]] const Outcome rendered =
+            run(Command{{"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bmp16m", "-r150",
+                         "-sOutputFile=" + work + "/r%d.bmp", pdf},
+                        {},
+                        "/dev/null",
+                        "/dev/null",
+                        std::chrono::seconds(3600),
+                        {}});
+        floor += (childSeconds() - rasterStart) * raster / pages;
+    }
+    std::filesystem::remove_all(work);
+    std::printf("pages %d (raster %d)\n", pages, raster);
+    std::printf("conversion CPU %.3f s, %.1f ms a page; wall %.2f s\n", converted, 1000 * converted / pages,
+                wall);
+    if (floorRan) {
+        std::printf("Ghostscript alone CPU %.3f s, %.1f ms a page; ratio %.2f\n", floor, 1000 * floor / pages,
+                    converted / floor);
+    }
+    std::printf("peak memory: backend %ld KB, largest tool %ld KB\n", peakKilobytes(RUSAGE_SELF), peakTools);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tandora-convert-bench PDF\n");
+        return 2;
+    }
+    try {
+        return bench(argv[1]);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
+}
