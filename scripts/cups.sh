@@ -226,11 +226,14 @@ add_tandora() {
 # A user's Tandora set-up for the private CUPS: the build tree's Wine prefix and Wine environment
 # (wine-env.sh), written to FILE (default: where the private CUPS's backend looks for USER's).
 user_setup() {
+    user=$1
     file=${2:-$root/users/$1.conf}
     (
+        # dash's "." passes no arguments: wine-env.sh reads the build tree from this shell's own $1.
+        set -- "$build"
         . "$(dirname "$0")/wine-env.sh" "$build"
         {
-            echo "# Tandora set-up of $1 for the private CUPS of $build"
+            echo "# Tandora set-up of $user for the private CUPS of $build"
             for name in WINEPREFIX WINEDEBUG WINEDLLOVERRIDES WINEARCH HOME XDG_CONFIG_HOME XDG_DATA_HOME \
                 XDG_CACHE_HOME TMPDIR CUPS_SERVER LOCPATH LANG LC_ALL; do
                 eval "echo $name=\$$name"
