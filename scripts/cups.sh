@@ -31,7 +31,7 @@ scheduler_up() {
 
 write_config() {
     mkdir -p "$etc/ppd" "$etc/ssl" "$root/spool/tmp" "$root/cache" "$root/state" "$root/log" "$root/out" \
-        "$root/users"
+        "$root/users" "$root/client"
     chmod 1777 "$root/spool/tmp" "$root/out"
     chmod 755 "$root/users"
     # The machine's filters and backends, and the virtual printer's backend beside them.
@@ -238,6 +238,10 @@ user_setup() {
                 XDG_CACHE_HOME TMPDIR CUPS_SERVER LOCPATH LANG LC_ALL; do
                 eval "echo $name=\$$name"
             done
+            # The backend, and so Wine, runs inside the scheduler's mount namespace, where /etc/cups is
+            # the private one: the CUPS library would link a printer's PPD from there instead of
+            # fetching it, and Wine would not take the link. An empty client folder makes it fetch.
+            echo "CUPS_SERVERROOT=$root/client"
         } >"$file.new"
     )
     chmod 644 "$file.new"
