@@ -72,6 +72,9 @@ MaxJobs 0
   </Limit>
 </Policy>
 CONF
+    # PostScript is known by its content before any file name extension: Wine names a job after its
+    # document, and "report.pdf" made of PostScript would otherwise go through the PDF filter.
+    cp "$(dirname "$0")/../drivercore/backend/tandora.types" "$etc/tandora.types"
     cat >"$etc/cups-files.conf" <<CONF
 ServerRoot $etc
 RequestRoot $root/spool

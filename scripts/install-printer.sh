@@ -29,6 +29,8 @@ system_install() {
         cmake --build --preset host
     fi
     install -o root -g root -m 0700 "$here/build-host/drivercore/backend/tandora" "$backend_dir/tandora"
+    # The engine prints through Wine, which names jobs after their documents: see the file's comment.
+    install -o root -g root -m 0644 "$here/drivercore/backend/tandora.types" /etc/cups/tandora.types
     lpadmin -p Tandora -E -v tandora:/ -P "$here/build-host/tandora.ppd" -o printer-error-policy=abort-job \
         -D "Tandora: one document on several printers" 2>&1 | grep -v deprecated || true
     lpstat -p Tandora
@@ -38,7 +40,7 @@ system_install() {
 system_remove() {
     [ "$(id -u)" -eq 0 ] || { echo "--remove-system must run as root (sudo)" >&2; exit 1; }
     lpadmin -x Tandora 2>/dev/null || true
-    rm -f "$backend_dir/tandora"
+    rm -f "$backend_dir/tandora" /etc/cups/tandora.types
 }
 
 user_install() {

@@ -18,6 +18,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMaximumRunPages = 50;
+
+// The PostScript Courier family has a Windows namesake that is a bitmap font, which Windows printer
+// drivers print as pictures (no text on the page, and coarse): its TrueType cousin instead.
+constexpr char kFontMap[] = "Courier \"Courier New\"\n"
+                            "Courier-Bold \"Courier New\"\n"
+                            "Courier-Oblique \"Courier New\"\n"
+                            "Courier-BoldOblique \"Courier New\"\n";
 constexpr double kMaximumRasterPixels = 35e6;
 
 bool nonEmptyFile(const std::string& path) {
@@ -143,7 +150,8 @@ private:
         // Each page to its own EMF; text as text where it is Western, otherwise as glyph outlines.
         bool outlines = run.mode == PageMode::Outlines;
         for (int attempt = 0; attempt < 2; ++attempt) {
-            std::vector<std::string> arguments{"pstoedit", "-q", "-f", "emf", "-split"};
+            std::vector<std::string> arguments{"pstoedit", "-q",       "-f",     "emf",
+                                               "-split",   "-fontmap", fontMap()};
             if (outlines) {
                 arguments.push_back("-dt");
             }
@@ -170,6 +178,14 @@ private:
         return true;
     }
 
+    const std::string& fontMap() {
+        if (fontMap_.empty()) {
+            fontMap_ = work_ + "/fonts.map";
+            std::ofstream(fontMap_) << kFontMap;
+        }
+        return fontMap_;
+    }
+
     bool raster(const PageRun& run, const std::string& pattern) {
         const int pages = static_cast<int>(run.pages.size());
         const Command render{{"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bmp16m",
@@ -188,6 +204,7 @@ private:
     const std::vector<PageSize>& sizes_;
     const std::function<void(int)>& progress_;
     int done_ = 0;
+    std::string fontMap_;
     std::string error_;
     bool cancelled_ = false;
 };

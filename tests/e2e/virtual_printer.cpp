@@ -212,12 +212,13 @@ double VirtualPrinter::pageDifference(const std::string& originalUnixPath, int o
     testing_support::TempFolder folder;
     const std::string work = unixPath(folder.path());
     const std::string script =
-        "cd " + shellQuote(work) + " && pdftoppm -r 30 -gray -singlefile -f " + std::to_string(originalPage) +
+        "cd " + shellQuote(work) + " && pdftoppm -r 60 -gray -singlefile -f " + std::to_string(originalPage) +
         " -l " + std::to_string(originalPage) + " " + shellQuote(originalUnixPath) +
-        " original && pdftoppm -r 30 -gray -singlefile -f " + std::to_string(printedPage) + " -l " +
+        " original && pdftoppm -r 60 -gray -singlefile -f " + std::to_string(printedPage) + " -l " +
         std::to_string(printedPage) + " " + shellQuote(unixPath(printedWindowsPath)) +
         " printed && convert printed.pgm -rotate " + std::to_string(90 * quarterTurns) +
-        " +repage turned.pgm && compare -metric RMSE original.pgm turned.pgm null: 2>&1; true";
+        " +repage -resize 50% turned.pgm && convert original.pgm -resize 50% small.pgm && "
+        "compare -metric RMSE small.pgm turned.pgm null: 2>&1; true";
     std::string output;
     if (testing_support::runUnix(script, &output) != 0) {
         return -1;

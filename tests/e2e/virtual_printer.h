@@ -56,8 +56,9 @@ protected:
                                  std::chrono::seconds limit = std::chrono::seconds(90));
 
     // How far a printed page is from the original page: the root mean square difference of their
-    // grey renderings at 30 dpi (0 equal, 1 black against white), the printed page turned by
-    // `quarterTurns` first; -1 when it cannot be measured.
+    // grey renderings at 60 dpi scaled to 30 dpi (0 equal, 1 black against white; the scaling keeps a
+    // printer's hairline as thin as it prints), the printed page turned by `quarterTurns` first; -1
+    // when it cannot be measured.
     static double pageDifference(const std::string& originalUnixPath, int originalPage,
                                  const std::string& printedWindowsPath, int printedPage, int quarterTurns);
 

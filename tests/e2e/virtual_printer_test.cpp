@@ -18,9 +18,9 @@ using testing_support::PdfWord;
 using testing_support::shellQuote;
 
 // Printed pages differ from the original by the printers' fonts (Wine substitutes its own for the
-// document's Helvetica), anti-aliasing and the half-pixel placement of a 30 dpi rendering; measured
-// here at 0.03 to 0.06 for pages that print right. A page that is missing, blank, turned, shifted
-// by a centimetre or scaled wrongly measures 0.15 and more.
+// document's Helvetica), glyph outlines drawn with a hairline, anti-aliasing and half-pixel placement;
+// measured here at 0.05 to 0.075 for pages that print right. The same page shifted by a centimetre
+// measures 0.13, a blank page instead of it 0.19, a blank page for the landscape one 0.22.
 constexpr double kMaximumPageDifference = 0.10;
 
 bool sideways(const PdfWord& word) {
