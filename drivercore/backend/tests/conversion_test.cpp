@@ -69,11 +69,13 @@ TEST_F(ConversionTest, EachPageBecomesTheFileOfItsMode) {
     }
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 4);
-    // Nothing but the page files is left in the work folder.
-    int files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(work_)) {
-        ++files;
+    // Nothing but the page files, the converter's log and its font map is left in the work folder: no
+    // PostScript, no page extracts, no numbered converter output.
+    for (const auto& entry : fs::directory_iterator(work_)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.rfind("page", 0) == 0 || name == "run.log" || name == "fonts.map") << name;
     }
+}
     EXPECT_LE(files, 5); // four pages and the converter's log
 }
 
