@@ -1,6 +1,6 @@
 // tandora-convert-bench PDF: converts a document's pages as the backend does and prints the figures of
-// docs/benchmarks.md: CPU time a page against Ghostscript alone on the same pages (the renderer that
-// both pstoedit and the raster converter drive), and the peak memory of the backend and its tools.
+// docs/benchmarks.md: CPU time a page against the converters alone on the same pages, and the peak
+// memory of the backend and of its largest tool.
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -58,36 +58,26 @@ int bench(const std::string& pdf) {
     }
     std::filesystem::remove_all(work);
     std::filesystem::create_directories(work);
-    // The floor: Ghostscript interpreting the same pages and drawing nothing (vector pages, as pstoedit
-    // has it interpret them) or rendering them at the raster resolution (raster pages).
+    // The floor: the converters alone, each started once over the whole document (pdftops and pstoedit
+    // for the share of vector pages, Ghostscript at the raster resolution for the share of raster ones),
+    // without the planning, the runs by mode, the page names and the fallbacks of the backend.
     const double floorStart = childSeconds();
     const std::string postscript = work + "/floor.ps";
-    const bool floorRan =
-        run(Command{{"pdftops", "-origpagesizes", pdf, postscript},
-                    {},
-                    "/dev/null",
-                    "/dev/null",
-                    std::chrono::seconds(3600),
-                    {}})
-            .succeeded() &&
-        run(Command{{"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", postscript},
-                    {},
-                    "/dev/null",
-                    "/dev/null",
-                    std::chrono::seconds(3600),
-                    {}})
+    const auto quiet = [](std::vector<std::string> arguments) {
+        return run(Command{
+                       std::move(arguments), {}, "/dev/null", "/dev/null", std::chrono::seconds(3600), {}})
             .succeeded();
-    double floor = childSeconds() - floorStart;
+    };
+    const bool floorRan =
+        quiet({"pdftops", "-origpagesizes", pdf, postscript}) &&
+        quiet({"pstoedit", "-q", "-f", "emf", "-split", postscript, work + "/v%d.emf"});
+    const double vectorFloor = childSeconds() - floorStart;
+    double floor = vectorFloor * (pages - raster) / pages;
     if (raster > 0) {
         const double rasterStart = childSeconds();
-        [[maybe_unused]] const Outcome rendered =
-            run(Command{{"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bmp16m", "-r150",
-                         "-sOutputFile=" + work + "/r%d.bmp", pdf},
-                        {},
-                        "/dev/null",
-                        "/dev/null",
-                        std::chrono::seconds(3600),
-                        {}});
+        [[maybe_unused]] const bool rendered =
+            quiet({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bmp16m", "-r150",
+                   "-sOutputFile=" + work + "/r%d.bmp", pdf});
         floor += (childSeconds() - rasterStart) * raster / pages;
     }
     std::filesystem::remove_all(work);
@@ -95,7 +85,7 @@ int bench(const std::string& pdf) {
     std::printf("conversion CPU %.3f s, %.1f ms a page; wall %.2f s\n", converted, 1000 * converted / pages,
                 wall);
     if (floorRan) {
-        std::printf("Ghostscript alone CPU %.3f s, %.1f ms a page; ratio %.2f\n", floor, 1000 * floor / pages,
+        std::printf("converters alone CPU %.3f s, %.1f ms a page; ratio %.2f\n", floor, 1000 * floor / pages,
                     converted / floor);
     }
     std::printf("peak memory: backend %ld KB, largest tool %ld KB\n", peakKilobytes(RUSAGE_SELF), peakTools);
