@@ -190,9 +190,14 @@ add_queue() {
     mkdir -p "$root/out/$1"
     chmod 1777 "$root/out/$1"
     printf 'Out %s\nLabel 0\nGrp root\nDecodeHexStrings 1\n' "$root/out/$1" >"$etc/cups-pdf-$1.conf"
-    # The scheduler may be busy with a change made just before: try again for a few seconds.
+    define_queue "$1" "cups-pdf:/$1" "$ppd"
+}
+
+# define_queue NAME DEVICE_URI PPD: adds (or changes) an enabled queue. The scheduler may be busy with a
+# change made just before: try again for a few seconds.
+define_queue() {
     i=0
-    until lpadmin -p "$1" -E -v "cups-pdf:/$1" -P "$ppd" \
+    until lpadmin -p "$1" -E -v "$2" -P "$3" \
         -o printer-error-policy=abort-job 2>"$root/log/lpadmin.err" && lpstat -p "$1" >/dev/null 2>&1; do
         i=$((i + 1))
         if [ $i -gt 20 ]; then
@@ -213,17 +218,7 @@ add_tandora() {
         return 1
     fi
     install -m 0700 "$backend" "$root/serverbin/backend/tandora"
-    i=0
-    until lpadmin -p Tandora -E -v tandora:/ -P "$build/../build-host/tandora.ppd" \
-        -o printer-error-policy=abort-job 2>"$root/log/lpadmin.err" && lpstat -p Tandora >/dev/null 2>&1; do
-        i=$((i + 1))
-        if [ $i -gt 20 ]; then
-            echo "cannot add the queue Tandora:" >&2
-            grep -v deprecated "$root/log/lpadmin.err" >&2
-            return 1
-        fi
-        sleep 0.25
-    done
+    define_queue Tandora tandora:/ "$build/../build-host/tandora.ppd"
 }
 
 # A user's Tandora set-up for the private CUPS: the build tree's Wine prefix and Wine environment
