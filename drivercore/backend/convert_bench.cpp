@@ -68,9 +68,8 @@ int bench(const std::string& pdf) {
                        std::move(arguments), {}, "/dev/null", "/dev/null", std::chrono::seconds(3600), {}})
             .succeeded();
     };
-    const bool floorRan =
-        quiet({"pdftops", "-origpagesizes", pdf, postscript}) &&
-        quiet({"pstoedit", "-q", "-f", "emf", "-split", postscript, work + "/v%d.emf"});
+    const bool floorRan = quiet({"pdftops", "-origpagesizes", pdf, postscript}) &&
+                          quiet({"pstoedit", "-q", "-f", "emf", "-split", postscript, work + "/v%d.emf"});
     const double vectorFloor = childSeconds() - floorStart;
     double floor = vectorFloor * (pages - raster) / pages;
     if (raster > 0) {

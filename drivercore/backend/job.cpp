@@ -44,34 +44,6 @@ private:
     std::string path_;
 };
 
-// Copies the job to the work folder: false with the reason when it cannot be written there.
-bool copyInput(int input, const std::string& path, std::string& reason) {
-    std::ofstream out(path, std::ios::binary);
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(input, buffer, sizeof(buffer));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            reason = std::string("cannot read the job: ") + std::strerror(errno);
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        if (!out.write(buffer, got)) {
-            break;
-        }
-    }
-    out.flush();
-    if (!out) {
-        reason = "cannot write the job into " + path + " (is the disk full?)";
-        return false;
-    }
-    return true;
-}
-
 bool isPdf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     char head[1024] = {};
@@ -126,7 +98,7 @@ private:
         info("reading the job");
         const std::string pdf = work + "/job.pdf";
         std::string reason;
-        if (!copyInput(context_.input, pdf, reason)) {
+        if (!copyToFile(context_.input, pdf, reason)) {
             return held(reason);
         }
         if (!isPdf(pdf)) {

@@ -1,6 +1,11 @@
 // Reading files and tools' messages.
 #include "drivercore/backend/text_files.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +27,30 @@ std::string firstLine(const std::string& text) {
         }
     }
     return {};
+}
+
+bool copyToFile(int input, const std::string& path, std::string& reason) {
+    std::ofstream out(path, std::ios::binary);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(input, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            reason = std::string("cannot read the job: ") + std::strerror(errno);
+            return false;
+        }
+        if (got == 0 || !out.write(buffer, got)) {
+            break;
+        }
+    }
+    out.flush();
+    if (!out) {
+        reason = "cannot write the job into " + path + " (is the disk full?)";
+        return false;
+    }
+    return true;
 }
 
 } // namespace backend

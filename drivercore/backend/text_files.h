@@ -1,4 +1,5 @@
-// Small file reading helpers of the backend: a whole file, and the first line of a tool's message.
+// Small file helpers of the backend: a whole file, the first line of a tool's message, and the copy
+// of the job that CUPS hands over.
 #pragma once
 
 #include <string>
@@ -10,5 +11,9 @@ namespace backend {
 
 // The first line that says something (not blank), at most 200 bytes, for a job's state message.
 [[nodiscard]] std::string firstLine(const std::string& text);
+
+// Copies everything readable from the descriptor into a new file: false with the reason (a full disk
+// says so) when it cannot be read or written.
+[[nodiscard]] bool copyToFile(int input, const std::string& path, std::string& reason);
 
 } // namespace backend

@@ -37,4 +37,18 @@ void handOver(const std::string& rootKey, platform::System& system, JobReport& r
     }
 }
 
+std::string missingPostConverter(const std::string& rootKey) {
+    const auto postConverter = loadPostConverterSettings(rootKey);
+    if (!postConverter || postConverter->enabled == 0 || postConverter->transferMode != 0 ||
+        postConverter->expandedExecutable.empty()) {
+        return {};
+    }
+    const DWORD attributes = ::GetFileAttributesW(postConverter->expandedExecutable.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return {};
+    }
+    return "the post-converter " + platform::narrow(postConverter->expandedExecutable, CP_UTF8) +
+           " does not exist";
+}
+
 } // namespace drivercore

@@ -14,4 +14,9 @@ namespace drivercore {
 // either way.
 void handOver(const std::string& rootKey, platform::System& system, JobReport& report);
 
+// Why the post-converter the driver settings name for a job started on the command line cannot run:
+// its program is not there. Empty when it is there, or when it is off or takes jobs another way
+// (handOver then says so).
+[[nodiscard]] std::string missingPostConverter(const std::string& rootKey);
+
 } // namespace drivercore

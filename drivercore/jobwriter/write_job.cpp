@@ -78,6 +78,10 @@ JobReport writeJobFromManifest(const std::wstring& manifestPath, const std::stri
     if (!spool) {
         return failed(kNotInstalled, error);
     }
+    // A job nothing would print is not written: the print service keeps it until the engine is back.
+    if (const std::string missing = missingPostConverter(rootKey); !missing.empty()) {
+        return failed(kNotInstalled, missing);
+    }
     const auto base = chooseJobBaseName(*spool, "", system.localTime(), ::GetCurrentProcessId(), error);
     if (!base) {
         return failed(kNotWritten, error);

@@ -45,6 +45,8 @@ protected:
     void SetUp() override {
         testing_support::createFolders(spool);
         testing_support::createFolders(work);
+        // The engine is a file there; the fake system only records its start.
+        testing_support::writeFile(engine, "MZ");
         registry.setInstallationDirectory(installation);
         registry.setNumber(HKEY_LOCAL_MACHINE, L"Application\\Postconverter", L"Enabled", 1);
         registry.setText(HKEY_LOCAL_MACHINE, L"Application\\Postconverter", L"Executable File",
@@ -204,6 +206,9 @@ TEST_F(JobWriter, BadInputIsRefusedWithAClearMessageAndNothingInTheSpoolFolder) 
              " has no \"Installation Directory\""},
         {"no spool folder", [&] { testing_support::removeTree(spool); }, drivercore::kNotInstalled,
          "the spool folder " + spool + " does not exist"},
+        // Nothing would print the job: it is not written, so that the print service keeps it.
+        {"the engine missing", [&] { ::MoveFileA(engine.c_str(), (engine + ".away").c_str()); },
+         drivercore::kNotInstalled, "the post-converter " + engine + " does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -224,6 +229,7 @@ TEST_F(JobWriter, BadInputIsRefusedWithAClearMessageAndNothingInTheSpoolFolder) 
         // Put back for the next case.
         testing_support::createFolders(spool);
         registry.setInstallationDirectory(installation);
+        ::MoveFileA((engine + ".away").c_str(), engine.c_str());
         writeManifest(manifestText());
         for (const std::string& input : inputs) {
             ::DeleteFileA((input + ".away").c_str());

@@ -1,5 +1,9 @@
 // Running external tools: exit codes, bounds, cancelling, and what they started.
 #include "drivercore/backend/process.h"
+#include "drivercore/backend/text_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +85,23 @@ TEST(ProcessTest, CancellingStopsTheRunningCommand) {
                     }});
     cancelRequested = 0;
     EXPECT_EQ(outcome.kind, Outcome::Kind::Cancelled);
+}
+
+} // namespace
+} // namespace backend
+
+namespace backend {
+namespace {
+
+TEST(CopyToFileTest, AFullDiskIsSaidAndAnUnreadableJobToo) {
+    const int input = ::open("/etc/hostname", O_RDONLY);
+    ASSERT_GE(input, 0);
+    std::string reason;
+    EXPECT_FALSE(copyToFile(input, "/dev/full", reason));
+    EXPECT_EQ(reason, "cannot write the job into /dev/full (is the disk full?)");
+    ::close(input);
+    EXPECT_FALSE(copyToFile(-1, scratch("copy"), reason));
+    EXPECT_EQ(reason.rfind("cannot read the job: ", 0), 0u) << reason;
 }
 
 } // namespace
