@@ -118,6 +118,43 @@ TEST_F(VirtualPrinterJobs, PostScriptAndPlainTextArriveAsWell) {
     }
 }
 
+// A title in another script and with characters no file name can hold is the job's name everywhere:
+// every printer prints the job and the PDF arrives in the user's folder under a name that can be.
+TEST_F(VirtualPrinterJobs, ATitleNoFileNameCanHoldStillPrintsAndDelivers) {
+    const PrintedJob job = print("-t " + shellQuote("見積書 \"Q3\" a/b:c*?<>| 最終") + " " +
+                                 shellQuote(document("letter.pdf")));
+    EXPECT_TRUE(job.boxes.empty()) << automation::describe(job.boxes.front());
+    for (const std::string& printer : slotPrinters()) {
+        EXPECT_EQ(testing_support::pdfPageCount(job.printed.at(printer)), 2) << printer;
+    }
+    ASSERT_FALSE(job.delivered.empty()) << "no PDF arrived in the user's folder";
+    EXPECT_EQ(testing_support::pdfPageCount(job.delivered), 2);
+}
+
+// Without the engine nothing would print the job: it is held with the reason, nothing waits in the
+// spool folder, and once the engine is back the user releases it and it prints.
+TEST_F(VirtualPrinterJobs, AJobWhoseEngineIsMissingIsHeldUntilItIsBack) {
+    const std::string engine = installFolder() + "\\Tandora.exe";
+    ASSERT_TRUE(::MoveFileA(engine.c_str(), (engine + ".away").c_str()));
+    const Snapshot before = snapshot();
+    std::string output;
+    const int sent = send("lp -d Tandora -t 'Engine away' " + shellQuote(document("letter.pdf")), &output);
+    const std::string jobId = jobIdOf(output);
+    const bool held = waitForJobStatus(jobId, "Tandora.exe does not exist");
+    const std::string status = jobStatus(jobId);
+    const auto spool = testing_support::folderEntries(spoolFolder());
+    ASSERT_TRUE(::MoveFileA((engine + ".away").c_str(), engine.c_str()));
+    ASSERT_EQ(sent, 0) << output;
+    ASSERT_TRUE(held) << status;
+    EXPECT_NE(status.find("held"), std::string::npos) << status;
+    EXPECT_TRUE(spool.empty());
+    ASSERT_EQ(send("lp -i " + jobId.substr(jobId.find('-') + 1) + " -H resume", &output), 0) << output;
+    const PrintedJob job = awaitJobs(before);
+    for (const std::string& printer : slotPrinters()) {
+        EXPECT_FALSE(job.printed.at(printer).empty()) << printer << " printed nothing after the release";
+    }
+}
+
 // A job that cannot print: its state message, and nothing of it anywhere but in CUPS.
 struct RefusedCase {
     const char* what;
