@@ -261,7 +261,7 @@ TEST_F(VirtualPrinterJobs, ACancelledJobStopsItsConversionAndLeavesNothing) {
     std::string left;
     EXPECT_TRUE(automation::waitUntil(
         [&] {
-            send("pgrep -x pstoedit; pgrep -x gs; ls " +
+            send("grep -lx -e pstoedit -e gs /proc/[0-9]*/comm 2>/dev/null; ls " +
                      shellQuote(testing_support::unixPath(testing_support::buildTree()) + "/home/.cache/tandora"),
                  &left);
             return left.find_first_not_of(" \n") == std::string::npos;
