@@ -2,6 +2,7 @@
 #include "drivercore/backend/job.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,6 +44,13 @@ public:
 private:
     std::string path_;
 };
+
+// Less than 64 MB left on the folder's file system.
+bool nearlyFull(const std::string& folder) {
+    struct statvfs space {};
+    return ::statvfs(folder.c_str(), &space) == 0 &&
+           static_cast<unsigned long long>(space.f_bavail) * space.f_frsize < 64ULL * 1024 * 1024;
+}
 
 bool isPdf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -114,8 +122,8 @@ private:
             return cancelled();
         }
         const int count = static_cast<int>(sizes->size());
-        const Conversion conversion = convertPages(pdf, work, *sizes, modes, [count](int done) {
-            static int shown = -1;
+        int shown = -1;
+        const Conversion conversion = convertPages(pdf, work, *sizes, modes, [count, &shown](int done) {
             if (done != shown) {
                 shown = done;
                 info("converting: page " + std::to_string(std::min(done + 1, count)) + " of " +
@@ -126,6 +134,10 @@ private:
             return cancelled();
         }
         if (!conversion.error.empty()) {
+            // A converter that ran out of disk is no fault of the document: the job waits.
+            if (nearlyFull(work)) {
+                return held("the disk of " + work + " is full (" + conversion.error + ")");
+            }
             return refused("the job's pages cannot be converted: " + conversion.error);
         }
         Manifest manifest{context_.arguments.title, context_.arguments.copies, jobPaper(*sizes), pdf, {}};
@@ -134,7 +146,11 @@ private:
                 ManifestPage{conversion.pages[i].mode, (*sizes)[i], conversion.pages[i].file});
         }
         const std::string manifestFile = work + "/job.manifest";
-        std::ofstream(manifestFile, std::ios::binary) << manifestText(manifest);
+        std::ofstream out(manifestFile, std::ios::binary);
+        if (!(out << manifestText(manifest)).flush()) {
+            return held("cannot write the job's manifest " + manifestFile + " (is the disk full?)");
+        }
+        out.close();
         return handOver(setup, work, manifestFile, count);
     }
 
