@@ -64,7 +64,8 @@ public:
             ConvertedPage& converted = pages[static_cast<size_t>(page - 1)];
             if (!nonEmptyFile(made)) {
                 // The vector converter writes nothing for some pages: that page alone as a picture.
-                if (run.mode == PageMode::Raster || !convert(PageRun{PageMode::Raster, {page}}, pages)) {
+                if (run.mode == PageMode::Raster ||
+                    !convert(PageRun{PageMode::Raster, {page}, true}, pages)) {
                     if (error_.empty()) {
                         error_ = "page " + std::to_string(page) + " could not be converted";
                     }
@@ -287,7 +288,11 @@ Conversion convertPages(const std::string& pdf, const std::string& workFolder,
     Conversion conversion;
     conversion.pages.resize(modes.size(), ConvertedPage{PageMode::Text, {}});
     RunConverter converter(pdf, workFolder, sizes, progress);
-    for (const PageRun& run : pageRuns(modes, kMaximumRunPages)) {
+    std::vector<bool> shares;
+    for (const PageSize& size : sizes) {
+        shares.push_back(sharesVectorRun(size.width, size.height));
+    }
+    for (const PageRun& run : pageRuns(modes, shares, kMaximumRunPages)) {
         if (!converter.convert(run, conversion.pages)) {
             conversion.error = converter.error();
             conversion.cancelled = converter.cancelled();

@@ -3,6 +3,8 @@
 
 #include "drivercore/backend/pdf_facts.h"
 
+#include <cmath>
+
 namespace backend {
 
 const char* modeName(PageMode mode) {
@@ -43,21 +45,31 @@ std::string PageRun::list() const {
     return text;
 }
 
-std::vector<PageRun> pageRuns(const std::vector<PageMode>& modes, int maxPages) {
+bool sharesVectorRun(double width, double height) {
+    return std::abs(width - 612) <= 1 && std::abs(height - 792) <= 1;
+}
+
+std::vector<PageRun> pageRuns(const std::vector<PageMode>& modes, const std::vector<bool>& shares,
+                              int maxPages) {
     std::vector<PageRun> runs;
     for (size_t i = 0; i < modes.size(); ++i) {
         const int page = static_cast<int>(i) + 1;
+        const bool alone = modes[i] != PageMode::Raster && !(i < shares.size() && shares[i]);
+        if (alone) {
+            runs.push_back(PageRun{modes[i], {page}, true});
+            continue;
+        }
         // The open run of this mode: the last one of it, while it has room.
         PageRun* open = nullptr;
         for (PageRun& run : runs) {
-            if (run.mode == modes[i]) {
+            if (run.mode == modes[i] && !run.alone) {
                 open = &run;
             }
         }
         if (open != nullptr && static_cast<int>(open->pages.size()) < maxPages) {
             open->pages.push_back(page);
         } else {
-            runs.push_back(PageRun{modes[i], {page}});
+            runs.push_back(PageRun{modes[i], {page}, false});
         }
     }
     return runs;

@@ -18,6 +18,7 @@ enum class PageMode { Text, Outlines, Raster };
 struct PageRun {
     PageMode mode;
     std::vector<int> pages;
+    bool alone = false; // a page that takes no others into its run
     [[nodiscard]] bool consecutive() const { return pages.back() - pages.front() + 1 == int(pages.size()); }
     // "1,4,5": the pages as Ghostscript's PageList and qpdf's page range take them.
     [[nodiscard]] std::string list() const;
@@ -30,6 +31,13 @@ struct PageRun {
 
 // The pages of each mode, at most maxPages a run (so that the progress shown moves on), in the order
 // of their first pages: a converter starts once for many pages, whatever order the modes come in.
-[[nodiscard]] std::vector<PageRun> pageRuns(const std::vector<PageMode>& modes, int maxPages);
+// A vector page joins a run only when it is a portrait US Letter page (`shares`): the vector
+// converter places every page after the first of a run as if it were one, so any other page is
+// converted alone. Raster runs take pages of every size.
+[[nodiscard]] std::vector<PageRun> pageRuns(const std::vector<PageMode>& modes,
+                                            const std::vector<bool>& shares, int maxPages);
+
+// Whether a page may share a vector run: portrait US Letter (612 x 792 points, within a point).
+[[nodiscard]] bool sharesVectorRun(double width, double height);
 
 } // namespace backend

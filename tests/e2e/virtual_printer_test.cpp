@@ -76,6 +76,21 @@ TEST_F(VirtualPrinterJobs, AMixedDocumentPrintsEveryPageOnEverySlotPrinter) {
     EXPECT_EQ(testing_support::pdfPageCount(job.delivered), 4);
 }
 
+// Pages after the first of a series of A4 pages sit where they belong (the vector converter placed
+// them as if on US Letter, 50 points too high, when it converted them together).
+TEST_F(VirtualPrinterJobs, EveryPageOfASeriesOfA4PagesSitsWhereItBelongs) {
+    testing_support::TempFolder folder;
+    const std::string series = unixPath(folder / "series.pdf");
+    ASSERT_EQ(send("qpdf --empty --pages " + shellQuote(document("mixed.pdf")) + " 1,1,1 -- " + shellQuote(series)),
+              0);
+    const PrintedJob job = print("-t 'A4 series' " + shellQuote(series));
+    const std::string& a4 = job.printed.at("Tnd-PDF-A");
+    ASSERT_EQ(testing_support::pdfPageCount(a4), 3);
+    for (int page = 1; page <= 3; ++page) {
+        EXPECT_LT(pageDifference(document("mixed.pdf"), 1, a4, page, 0), kMaximumPageDifference) << "page " << page;
+    }
+}
+
 // Sent without a title, the job is named after its file, "letter.pdf": the engine's jobs on the
 // printers carry that name too, and their PostScript must not be taken for a PDF on the way.
 TEST_F(VirtualPrinterJobs, AUsLetterDocumentNamedLikeAFilePrintsWhole) {

@@ -73,7 +73,8 @@ TEST(PagePlanTest, ImagesMakeRasterPagesOtherScriptsOutlines) {
 TEST(PagePlanTest, RunsGatherThePagesOfOneModeUpToTheirLength) {
     const std::vector<PageMode> modes{PageMode::Text, PageMode::Raster, PageMode::Text, PageMode::Outlines,
                                       PageMode::Text, PageMode::Raster, PageMode::Text};
-    const auto runs = pageRuns(modes, 3);
+    const std::vector<bool> letter(modes.size(), true);
+    const auto runs = pageRuns(modes, letter, 3);
     ASSERT_EQ(runs.size(), 4u);
     EXPECT_EQ(runs[0].mode, PageMode::Text);
     EXPECT_EQ(runs[0].list(), "1,3,5");
@@ -83,7 +84,23 @@ TEST(PagePlanTest, RunsGatherThePagesOfOneModeUpToTheirLength) {
     EXPECT_EQ(runs[2].list(), "4");
     EXPECT_TRUE(runs[2].consecutive());
     EXPECT_EQ(runs[3].list(), "7"); // the text run was full
-    EXPECT_TRUE(pageRuns({}, 3).empty());
+    EXPECT_TRUE(pageRuns({}, {}, 3).empty());
+}
+
+TEST(PagePlanTest, VectorPagesOtherThanUsLetterAreConvertedAlone) {
+    // Pages 1 and 2 A4, 3 and 4 US Letter, 5 and 6 A4 pictures.
+    const std::vector<PageMode> modes{PageMode::Text, PageMode::Text,   PageMode::Text,
+                                      PageMode::Text, PageMode::Raster, PageMode::Raster};
+    const std::vector<bool> shares{false, false, true, true, false, false};
+    const auto runs = pageRuns(modes, shares, 50);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0].list(), "1");
+    EXPECT_EQ(runs[1].list(), "2");
+    EXPECT_EQ(runs[2].list(), "3,4");
+    EXPECT_EQ(runs[3].list(), "5,6");
+    EXPECT_TRUE(sharesVectorRun(612, 792));
+    EXPECT_FALSE(sharesVectorRun(792, 612));
+    EXPECT_FALSE(sharesVectorRun(595.276, 841.89));
 }
 
 } // namespace
