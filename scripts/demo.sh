@@ -1,9 +1,11 @@
 #!/bin/sh
 # The main job: installs what is missing, builds, installs Tandora silently into the build tree's Wine
 # prefix, sets up three printers of different papers and margins with PDF output and the job log,
-# submits the sample document as the virtual printer would, waits for the engine and reports what
-# each printer printed, where the PDF went and what the log says, with a screenshot of the settings
-# window showing those slots (under Xvfb). Stops everything it started.
+# adds the virtual printer's queue "Tandora" to the private CUPS, prints the built English help with
+# `lp -d Tandora` and a text file from Wine's notepad, waits for every slot printer's PDF and for the
+# engine, and reports what each printer printed, where the PDFs went and what the log says, with a
+# picture of the pages (original and printed) and one of the settings window showing those slots
+# (under Xvfb). Stops everything it started.
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -23,9 +25,16 @@ fail() {
 
 step "building (the first time installs packages and takes a while; output in $log)"
 scripts/build.sh >>"$log" 2>&1 || fail "the build failed"
+for file in build/bin/HelpEn.pdf build/bin/Help.pdf build/bin/TandoraSetup.exe build/bin/tnd-automate.exe; do
+    [ -f "$file" ] || fail "the build made no $file"
+done
+for tool in lp lpstat lpadmin pdfinfo pdftotext pdftoppm montage convert; do
+    command -v $tool >/dev/null || fail "$tool is missing (scripts/install-packages.sh)"
+done
+export CUPS_SERVER="$build/cups/cups.sock"
 
-# The printers: name, default paper (a PPD PageSize) and printable-area margin in points, and a
-# description for the report. "Tandora" is the virtual printer's own queue, which prints nothing here.
+# The slot printers: name, default paper (a PPD PageSize) and printable-area margin in points, and a
+# description for the report.
 printers="Tnd-PDF-A Tnd-Margins Tnd-Letter"
 describe() {
     case $1 in
@@ -34,10 +43,19 @@ describe() {
     Tnd-Letter) echo "US Letter, margin 1/4 inch" ;;
     esac
 }
-added_queues="Tandora Tnd-Letter"
+default_printer=Tnd-PDF-A
+notepad_pid=""
+
+wine_run() { scripts/wine-run build "$@"; }
+automate() { wine_run build/bin/tnd-automate.exe "$@"; }
 
 cleanup() {
-    for queue in $added_queues; do
+    if [ -n "$notepad_pid" ] && kill -0 "$notepad_pid" 2>/dev/null; then
+        kill "$notepad_pid" 2>/dev/null || true
+    fi
+    lpadmin -d "$default_printer" >>"$log" 2>&1 || true
+    cancel -a Tandora >>"$log" 2>&1 || true
+    for queue in Tandora Tnd-Letter; do
         scripts/cups.sh build remove-queue "$queue" >>"$log" 2>&1 || true
     done
     scripts/wine-prefix.sh build stop >>"$log" 2>&1 || true
@@ -46,11 +64,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-step "printers: Tnd-PDF-A, Tnd-Margins, Tnd-Letter and the virtual printer's queue Tandora"
-scripts/cups.sh build add-queue Tandora A4 0 >>"$log" 2>&1 || fail "cannot add the queue Tandora"
+step "printers: Tnd-PDF-A, Tnd-Margins, Tnd-Letter and the virtual printer Tandora for user $(id -un)"
 scripts/cups.sh build add-queue Tnd-Letter Letter 18 >>"$log" 2>&1 || fail "cannot add the queue Tnd-Letter"
-
-wine_run() { scripts/wine-run build "$@"; }
+scripts/cups.sh build add-tandora >>"$log" 2>&1 || fail "cannot add the virtual printer's queue Tandora"
+scripts/cups.sh build user-setup "$(id -un)" >>"$log" 2>&1 || fail "cannot write the Tandora set-up of $(id -un)"
 
 step "installing build/bin/TandoraSetup.exe silently"
 wine_run build/bin/TandoraSetup.exe /S >>"$log" 2>&1 || fail "the installer failed"
@@ -67,8 +84,9 @@ windows_of() { # a Linux path, as Wine's drive Z: shows it
 }
 settings="$(unix_of "$appdata_windows")/Tandora"
 pdf_folder="$demo/PDF"
-rm -rf "$pdf_folder"
-mkdir -p "$settings" "$pdf_folder"
+jobs="$demo/jobs"
+rm -rf "$pdf_folder" "$jobs"
+mkdir -p "$settings" "$pdf_folder" "$jobs"
 
 step "three printer slots, PDF output into $pdf_folder, job log on"
 {
@@ -96,30 +114,42 @@ step "three printer slots, PDF output into $pdf_folder, job log on"
 printf '[Log File]\r\nEnable=1\r\n' >"$settings/Place.ini"
 
 log_file="$build/wineprefix/drive_c/ProgramData/Tandora/Log/$(date +%Y%m%d).log"
-log_lines_before=$(cat "$log_file" 2>/dev/null | wc -l)
-for printer in $printers; do
-    ls "$build/cups/out/$printer" >"$demo/before-$printer.txt" 2>/dev/null || : >"$demo/before-$printer.txt"
-done
 
-step "submitting the sample document with tnd-submit"
-wine_run build/bin/tnd-submit.exe >"$demo/submit.txt" 2>&1 </dev/null || {
-    cat "$demo/submit.txt" >&2
-    fail "tnd-submit failed"
-}
-tr -d '\r' <"$demo/submit.txt" | sed 's/^/   /'
-
-step "waiting for the engine Tandora.exe to end (at most 2 minutes)"
-wine_run build/bin/tnd-automate.exe wait-end Tandora.exe 120000 >"$demo/wait.txt" 2>&1 </dev/null || {
-    tr -d '\r' <"$demo/wait.txt" >&2
-    fail "the engine did not end cleanly"
+# A job's files: build/demo/jobs/NAME/ holds what was there before it (each printer's PDFs, the PDF
+# folder, the job log's length), its title, its original, its CUPS job and what became of it.
+begin_job() { # NAME ORIGINAL [TITLE]
+    dir="$jobs/$1"
+    mkdir -p "$dir"
+    printf '%s\n' "$2" >"$dir/original"
+    printf '%s\n' "${3:-}" >"$dir/title"
+    for printer in $printers; do
+        ls "$build/cups/out/$printer" >"$dir/before-$printer" 2>/dev/null || : >"$dir/before-$printer"
+    done
+    ls "$pdf_folder" >"$dir/before-delivered"
+    cat "$log_file" 2>/dev/null | wc -l >"$dir/log-before"
+    : >"$dir/problems"
 }
 
-# The PDF a printer wrote for this job: a new file whose size holds still, within 30 seconds.
-new_pdf() {
+problem() { # NAME TEXT: kept for the report
+    printf '%s\n' "$2" >>"$jobs/$1/problems"
+}
+
+# The queue's jobs in every state, one id a line.
+tandora_jobs() { lpstat -W all -o Tandora 2>/dev/null | awk '{ print $1 }'; }
+
+# What `lpstat -l` says of one job (its state message included).
+job_status() {
+    lpstat -W all -l -o Tandora 2>/dev/null | awk -v id="$1" '
+        /^[^ \t]/ { mine = ($1 == id) }
+        mine { print }'
+}
+
+# The PDF a printer wrote since the listing BEFORE: a new file whose size holds still, within a minute.
+new_pdf() { # PRINTER BEFORE
     i=0
-    while [ $i -lt 150 ]; do
+    while [ $i -lt 200 ]; do
         for file in $(ls "$build/cups/out/$1" 2>/dev/null | grep '\.pdf$'); do
-            if ! grep -qxF "$file" "$demo/before-$1.txt"; then
+            if ! grep -qxF "$file" "$2"; then
                 path="$build/cups/out/$1/$file"
                 size=$(stat -c %s "$path")
                 sleep 0.3
@@ -129,40 +159,164 @@ new_pdf() {
                 fi
             fi
         done
-        sleep 0.2
+        sleep 0.3
         i=$((i + 1))
     done
     return 1
 }
 
+# Follows the CUPS job ID of the job NAME to its end: the backend converts it and hands it to the
+# engine (the job leaves the queue), the engine prints on every slot printer and ends, the printers'
+# PDFs arrive. What is missing becomes a problem of the job.
+await_job() { # NAME ID
+    dir="$jobs/$1"
+    printf '%s\n' "$2" >"$dir/id"
+    i=0
+    while lpstat -o Tandora 2>/dev/null | awk '{ print $1 }' | grep -qxF "$2"; do
+        i=$((i + 1))
+        if [ $i -gt 600 ]; then
+            problem "$1" "job $2 is still in the queue after 5 minutes:"
+            job_status "$2" | sed 's/^/    /' >>"$dir/problems"
+            return 0
+        fi
+        sleep 0.5
+    done
+    if ! automate wait-end Tandora.exe 300000 >"$dir/engine.txt" 2>&1 </dev/null; then
+        problem "$1" "the engine did not end cleanly: $(tr -d '\r' <"$dir/engine.txt" | tr '\n' ' ')"
+    fi
+    for printer in $printers; do
+        new_pdf $printer "$dir/before-$printer" >"$dir/pdf-$printer" || : >"$dir/pdf-$printer"
+    done
+    ls "$pdf_folder" | grep -vxF -f "$dir/before-delivered" | head -1 >"$dir/delivered" || true
+    if [ ! -s "$dir/pdf-Tnd-PDF-A" ] && [ ! -s "$dir/pdf-Tnd-Margins" ] && [ ! -s "$dir/pdf-Tnd-Letter" ]; then
+        problem "$1" "what CUPS says of job $2:"
+        job_status "$2" | sed 's/^/    /' >>"$dir/problems"
+    fi
+}
+
+print_file() { # NAME TITLE FILE: `lp -d Tandora -t TITLE FILE`, then follows the job
+    begin_job "$1" "$3" "$2"
+    lp -d Tandora -t "$2" "$3" >"$jobs/$1/lp.txt" 2>&1 || fail "lp refused $3: $(cat "$jobs/$1/lp.txt")"
+    id=$(sed -n 's/^request id is \([^ ]*\) .*/\1/p' "$jobs/$1/lp.txt")
+    [ -n "$id" ] || fail "lp gave no job id: $(cat "$jobs/$1/lp.txt")"
+    await_job "$1" "$id"
+}
+
+step "printing build/bin/HelpEn.pdf with lp -d Tandora (the engine prints it on three printers)"
+print_file help-en "Tandora Help (English)" "$build/bin/HelpEn.pdf"
+
+step "printing build/bin/Help.pdf (Japanese) with lp -d Tandora"
+print_file help-ja "Tandora Help (Japanese)" "$build/bin/Help.pdf"
+
+step "printing a text file from Wine's notepad (Tandora the default printer for the moment)"
+note="$demo/note.txt"
+{
+    echo "Tandora demo: a text file printed from Wine's notepad."
+    echo
+    echo "Notepad prints to the default printer, the virtual printer Tandora; Wine hands the job"
+    echo "to CUPS as PostScript, CUPS's filters make a PDF of it, the backend converts the pages"
+    echo "and the engine prints them on every slot printer: Tnd-PDF-A, Tnd-Margins and Tnd-Letter."
+    echo
+    date -u '+Printed on %Y-%m-%d at %H:%M UTC.'
+} >"$note"
+begin_job notepad "$note"
+tandora_jobs >"$jobs/notepad/ids-before"
+lpadmin -d Tandora >>"$log" 2>&1 || fail "cannot make Tandora the default printer"
+wine_run notepad.exe /p "$(windows_of "$note")" >"$jobs/notepad/notepad.txt" 2>&1 </dev/null &
+notepad_pid=$!
+# Notepad's print command opens the common Print dialog; its OK prints to the default printer.
+if automate wait-window Print 60000 >>"$log" 2>&1 </dev/null &&
+    automate command Print 1 >>"$log" 2>&1 </dev/null; then
+    # The job reaches CUPS when Wine's printer driver ends the document.
+    id=""
+    i=0
+    while [ -z "$id" ] && [ $i -lt 120 ]; do
+        sleep 0.5
+        id=$(tandora_jobs | grep -vxF -f "$jobs/notepad/ids-before" | head -1) || true
+        i=$((i + 1))
+    done
+else
+    id=""
+    problem notepad "notepad's Print dialog did not appear or did not take OK"
+fi
+lpadmin -d "$default_printer" >>"$log" 2>&1 || true
+# Notepad stays open after printing: close its window (class "Notepad") as a user would.
+automate windows >"$jobs/notepad/windows.txt" 2>>"$log" </dev/null || true
+caption=$(tr -d '\r' <"$jobs/notepad/windows.txt" | awk '$2 == "Notepad"' | sed 's/^[^"]*"//; s/"$//' | head -1)
+[ -z "$caption" ] || automate close "$caption" >>"$log" 2>&1 </dev/null || true
+i=0
+while kill -0 "$notepad_pid" 2>/dev/null && [ $i -lt 50 ]; do
+    sleep 0.2
+    i=$((i + 1))
+done
+if kill -0 "$notepad_pid" 2>/dev/null; then
+    problem notepad "notepad did not close; ended it"
+    kill "$notepad_pid" 2>/dev/null || true
+fi
+notepad_pid=""
+if [ -n "$id" ]; then
+    await_job notepad "$id"
+else
+    problem notepad "no job of notepad reached the queue Tandora within a minute"
+fi
+
 pages_of() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ { print $2 }'; }
 sheet_of() { pdfinfo "$1" 2>/dev/null | sed -n 's/^Page size: *//p' | head -1; }
 
 # Wine turns a landscape page onto the portrait sheet, so its words run upwards: a page is landscape
-# when most of its longer words are higher than wide.
+# when most of its longer words are higher than wide. Pages in a row of one orientation are counted.
 orientations() {
-    list=""
     page=1
     count=$(pages_of "$1")
     while [ "$page" -le "${count:-0}" ]; do
-        list="$list $(pdftotext -bbox -f $page -l $page "$1" - 2>/dev/null | awk -F'"' '
+        pdftotext -bbox -f $page -l $page "$1" - 2>/dev/null | awk -F'"' '
             /<word / {
                 text = $9; sub(/^>/, "", text); sub(/<.*/, "", text)
                 if (length(text) < 4) next
                 if ($8 - $4 > $6 - $2) tall++; else wide++
             }
-            END { print (tall > wide) ? "landscape" : "portrait" }')"
+            END { print (tall > wide) ? "landscape" : "portrait" }'
         page=$((page + 1))
-    done
-    echo "${list# }"
+    done | awk '
+        $0 == last { n++; next }
+        { if (n) list = list sep (n > 1 ? n " " last : last); sep = ", "; last = $0; n = 1 }
+        END { if (n) list = list sep (n > 1 ? n " " last : last); print list }'
 }
 
 relative() { echo "${1#"$root/"}"; }
 
-step "waiting for the printers' PDFs (at most 30 seconds each)"
-for printer in $printers; do
-    new_pdf $printer >"$demo/pdf-$printer.txt" || : >"$demo/pdf-$printer.txt"
-done
+step "a picture of the help's pages, as the original has them and as each printer printed them"
+pages_png="$demo/pages.png"
+rm -f "$pages_png"
+# One row of thumbnails with a label at its left: row LABEL PDF OUT
+row() {
+    rm -rf "$demo/row" && mkdir -p "$demo/row" || return 1
+    pdftoppm -png -scale-to 150 "$2" "$demo/row/page" || return 1
+    montage "$demo/row"/page-*.png -bordercolor '#888888' -border 1 -background white \
+        -geometry +5+6 -tile x1 "$demo/row/pages.png" || return 1
+    convert -background white -fill black -font DejaVu-Sans -pointsize 15 -size 190x \
+        label:"$1" "$demo/row/label.png" || return 1
+    convert "$demo/row/label.png" "$demo/row/pages.png" -background white -gravity center +append "$3"
+}
+# The original's pages in the first row, each slot printer's in a row of its own.
+pages_picture() {
+    row "Original
+HelpEn.pdf" "$build/bin/HelpEn.pdf" "$demo/row-0.png" || return 1
+    rows="$demo/row-0.png"
+    n=0
+    for printer in $printers; do
+        n=$((n + 1))
+        pdf=$(cat "$jobs/help-en/pdf-$printer")
+        [ -n "$pdf" ] || continue
+        row "$printer
+$(describe $printer)" "$pdf" "$demo/row-$n.png" || return 1
+        rows="$rows $demo/row-$n.png"
+    done
+    # shellcheck disable=SC2086 # one file name a word
+    convert $rows -background white -gravity West -append -bordercolor white -border 8 "$pages_png"
+}
+pages_picture >>"$log" 2>&1 || rm -f "$pages_png"
+rm -rf "$demo/row" "$demo"/row-*.png
 
 step "a screenshot of the settings window with these slots, under Xvfb"
 screenshot="$demo/settings-window.png"
@@ -180,6 +334,60 @@ rm -f "$screenshot"
     shoot_window en C.UTF-8 "$screenshot"
 ) >>"$log" 2>&1 || rm -f "$screenshot"
 
+# One job's section of the report; its status is 1 when anything is missing.
+report_job() { # NAME HOW
+    dir="$jobs/$1"
+    job_ok=0
+    original=$(cat "$dir/original")
+    title=$(cat "$dir/title")
+    lines=$(cat "$dir/log-before")
+    new_log=""
+    [ -f "$log_file" ] && new_log=$(tail -n +$((lines + 1)) "$log_file" | iconv -f CP932 -t UTF-8 | tr -d '\r')
+    # The title as the application gave it: the first field of the engine's log line for the job.
+    [ -n "$title" ] || title=$(printf '%s\n' "$new_log" | sed -n 's/^[^"]*"\([^"]*\)".*/\1/p' | head -1)
+    delivered=$(cat "$dir/delivered" 2>/dev/null)
+    echo "Job \"$title\": $2"
+    case $original in
+    *.pdf) echo "  original:     $(relative "$original"), $(pages_of "$original") pages on $(sheet_of "$original")" ;;
+    *) echo "  original:     $(relative "$original"), $(wc -l <"$original") lines of text" ;;
+    esac
+    echo "  CUPS job:     $(cat "$dir/id" 2>/dev/null || echo none)"
+    for printer in $printers; do
+        echo "  $printer ($(describe $printer))"
+        pdf=$(cat "$dir/pdf-$printer" 2>/dev/null)
+        if [ -n "$pdf" ]; then
+            echo "    PDF:          $(relative "$pdf")"
+            echo "    pages:        $(pages_of "$pdf") on $(sheet_of "$pdf")"
+            echo "    orientation:  $(orientations "$pdf")"
+        else
+            echo "    no PDF arrived"
+            job_ok=1
+        fi
+    done
+    echo "  Delivered PDF"
+    if [ -n "$delivered" ]; then
+        printf '    %s\n' "$(windows_of "$pdf_folder/$delivered")"
+        echo "    = $(relative "$pdf_folder/$delivered"), $(pages_of "$pdf_folder/$delivered") pages"
+    else
+        echo "    none in $(relative "$pdf_folder")"
+        job_ok=1
+    fi
+    echo "  Job log ($(relative "$log_file"))"
+    if [ -n "$new_log" ]; then
+        printf '%s\n' "$new_log" | sed 's/^/    /'
+    else
+        echo "    no new lines"
+        job_ok=1
+    fi
+    if [ -s "$dir/problems" ]; then
+        echo "  Problems"
+        sed 's/^/    /' "$dir/problems"
+        job_ok=1
+    fi
+    echo
+    return $job_ok
+}
+
 # The report, also kept in build/demo/report.txt; its status is 1 when anything is missing.
 report() {
     status=0
@@ -187,43 +395,19 @@ report() {
     echo "Tandora demo report"
     echo "==================="
     echo
-    echo "Document: \"Tandora sample document\", 3 pages, the second one landscape."
-    echo
-    for printer in $printers; do
-        echo "$printer ($(describe $printer))"
-        pdf=$(cat "$demo/pdf-$printer.txt")
-        if [ -n "$pdf" ]; then
-            echo "  PDF:          $(relative "$pdf")"
-            echo "  pages:        $(pages_of "$pdf") on $(sheet_of "$pdf")"
-            echo "  orientation:  $(orientations "$pdf")"
-        else
-            echo "  no PDF arrived"
-            status=1
-        fi
-    done
-    echo
-    delivered="$pdf_folder/Tandora sample document.pdf"
-    echo "Delivered PDF"
-    if [ -f "$delivered" ]; then
-        printf '  %s\n' "$(windows_of "$delivered")"
-        echo "  = $(relative "$delivered"), $(pages_of "$delivered") pages"
+    report_job help-en "lp -d Tandora build/bin/HelpEn.pdf" || status=1
+    report_job help-ja "lp -d Tandora build/bin/Help.pdf" || status=1
+    report_job notepad "notepad.exe /p build/demo/note.txt, OK in its Print dialog" || status=1
+    if [ -f "$pages_png" ]; then
+        echo "Pages (original and each printer's): $(relative "$pages_png")"
     else
-        echo "  none in $(relative "$pdf_folder")"
+        echo "Pages: no picture (see $(relative "$log"))"
         status=1
     fi
-    echo
     if [ -f "$screenshot" ]; then
         echo "Settings window: $(relative "$screenshot")"
     else
         echo "Settings window: no screenshot (see $(relative "$log"))"
-        status=1
-    fi
-    echo
-    echo "Job log ($(relative "$log_file"))"
-    if [ -f "$log_file" ]; then
-        tail -n +$((log_lines_before + 1)) "$log_file" | iconv -f CP932 -t UTF-8 | tr -d '\r' | sed 's/^/  /'
-    else
-        echo "  no log written"
         status=1
     fi
     return $status
