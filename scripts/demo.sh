@@ -291,12 +291,12 @@ rm -f "$pages_png"
 # One row of thumbnails with a label at its left: row LABEL PDF OUT
 row() {
     rm -rf "$demo/row" && mkdir -p "$demo/row" || return 1
-    pdftoppm -png -scale-to 150 "$2" "$demo/row/page" || return 1
+    pdftoppm -png -scale-to 170 "$2" "$demo/row/page" || return 1
     montage "$demo/row"/page-*.png -bordercolor '#888888' -border 1 -background white \
         -geometry +5+6 -tile x1 "$demo/row/pages.png" || return 1
-    convert -background white -fill black -font DejaVu-Sans -pointsize 15 -size 190x \
-        label:"$1" "$demo/row/label.png" || return 1
-    convert "$demo/row/label.png" "$demo/row/pages.png" -background white -gravity center +append "$3"
+    convert -background white -fill black -font DejaVu-Sans -pointsize 14 label:"$1" \
+        -gravity West -extent 230x "$demo/row/label.png" || return 1
+    convert "$demo/row/label.png" "$demo/row/pages.png" -background white -gravity center +append +repage "$3"
 }
 # The original's pages in the first row, each slot printer's in a row of its own.
 pages_picture() {
@@ -313,7 +313,7 @@ $(describe $printer)" "$pdf" "$demo/row-$n.png" || return 1
         rows="$rows $demo/row-$n.png"
     done
     # shellcheck disable=SC2086 # one file name a word
-    convert $rows -background white -gravity West -append -bordercolor white -border 8 "$pages_png"
+    convert $rows -background white -gravity West -append +repage -bordercolor white -border 8 "$pages_png"
 }
 pages_picture >>"$log" 2>&1 || rm -f "$pages_png"
 rm -rf "$demo/row" "$demo"/row-*.png
