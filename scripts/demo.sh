@@ -188,6 +188,7 @@ await_job() { # NAME ID
         new_pdf $printer "$dir/before-$printer" >"$dir/pdf-$printer" || : >"$dir/pdf-$printer"
     done
     ls "$pdf_folder" | grep -vxF -f "$dir/before-delivered" | head -1 >"$dir/delivered" || true
+    cat "$log_file" 2>/dev/null | wc -l >"$dir/log-after"
     if [ ! -s "$dir/pdf-Tnd-PDF-A" ] && [ ! -s "$dir/pdf-Tnd-Margins" ] && [ ! -s "$dir/pdf-Tnd-Letter" ]; then
         problem "$1" "what CUPS says of job $2:"
         job_status "$2" | sed 's/^/    /' >>"$dir/problems"
@@ -264,7 +265,9 @@ pages_of() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ { print $2 }'; }
 sheet_of() { pdfinfo "$1" 2>/dev/null | sed -n 's/^Page size: *//p' | head -1; }
 
 # Wine turns a landscape page onto the portrait sheet, so its words run upwards: a page is landscape
-# when most of its longer words are higher than wide. Pages in a row of one orientation are counted.
+# when most of its longer words are higher than wide. Pages in a row of one orientation are counted;
+# a page without words ("?") cannot tell: the backend draws text as outlines whenever a font's glyphs
+# have no character names (as in most PDFs with embedded font subsets).
 orientations() {
     page=1
     count=$(pages_of "$1")
@@ -275,15 +278,21 @@ orientations() {
                 if (length(text) < 4) next
                 if ($8 - $4 > $6 - $2) tall++; else wide++
             }
-            END { print (tall > wide) ? "landscape" : "portrait" }'
+            END { print (tall + wide == 0) ? "?" : (tall > wide) ? "landscape" : "portrait" }'
         page=$((page + 1))
     done | awk '
+        function add() { if (n) { list = list sep (n > 1 ? n " " last : last); sep = ", " } }
         $0 == last { n++; next }
-        { if (n) list = list sep (n > 1 ? n " " last : last); sep = ", "; last = $0; n = 1 }
-        END { if (n) list = list sep (n > 1 ? n " " last : last); print list }'
+        { add(); last = $0; n = 1 }
+        END {
+            add()
+            if (list ~ /^[0-9]* *\?$/) list = "not judged: no words on the pages (text drawn as outlines)"
+            print list
+        }'
 }
 
 relative() { echo "${1#"$root/"}"; }
+count_of() { if [ "$1" = 1 ]; then echo "1 $2"; else echo "${1:-no} $2s"; fi; }
 
 step "a picture of the help's pages, as the original has them and as each printer printed them"
 pages_png="$demo/pages.png"
@@ -340,16 +349,19 @@ report_job() { # NAME HOW
     job_ok=0
     original=$(cat "$dir/original")
     title=$(cat "$dir/title")
+    # The job's lines of the job log: those written while the demo followed it.
     lines=$(cat "$dir/log-before")
+    [ -f "$dir/log-after" ] || cat "$log_file" 2>/dev/null | wc -l >"$dir/log-after"
     new_log=""
-    [ -f "$log_file" ] && new_log=$(tail -n +$((lines + 1)) "$log_file" | iconv -f CP932 -t UTF-8 | tr -d '\r')
+    [ -f "$log_file" ] && new_log=$(tail -n +$((lines + 1)) "$log_file" | head -n $(($(cat "$dir/log-after") - lines)) |
+        iconv -f CP932 -t UTF-8 | tr -d '\r')
     # The title as the application gave it: the first field of the engine's log line for the job.
     [ -n "$title" ] || title=$(printf '%s\n' "$new_log" | sed -n 's/^[^"]*"\([^"]*\)".*/\1/p' | head -1)
     delivered=$(cat "$dir/delivered" 2>/dev/null)
     echo "Job \"$title\": $2"
     case $original in
-    *.pdf) echo "  original:     $(relative "$original"), $(pages_of "$original") pages on $(sheet_of "$original")" ;;
-    *) echo "  original:     $(relative "$original"), $(wc -l <"$original") lines of text" ;;
+    *.pdf) echo "  original:     $(relative "$original"), $(count_of "$(pages_of "$original")" page) on $(sheet_of "$original")" ;;
+    *) echo "  original:     $(relative "$original"), $(count_of "$(wc -l <"$original")" line) of text" ;;
     esac
     echo "  CUPS job:     $(cat "$dir/id" 2>/dev/null || echo none)"
     for printer in $printers; do
@@ -357,7 +369,7 @@ report_job() { # NAME HOW
         pdf=$(cat "$dir/pdf-$printer" 2>/dev/null)
         if [ -n "$pdf" ]; then
             echo "    PDF:          $(relative "$pdf")"
-            echo "    pages:        $(pages_of "$pdf") on $(sheet_of "$pdf")"
+            echo "    pages:        $(count_of "$(pages_of "$pdf")" page) on $(sheet_of "$pdf")"
             echo "    orientation:  $(orientations "$pdf")"
         else
             echo "    no PDF arrived"
@@ -367,7 +379,7 @@ report_job() { # NAME HOW
     echo "  Delivered PDF"
     if [ -n "$delivered" ]; then
         printf '    %s\n' "$(windows_of "$pdf_folder/$delivered")"
-        echo "    = $(relative "$pdf_folder/$delivered"), $(pages_of "$pdf_folder/$delivered") pages"
+        echo "    = $(relative "$pdf_folder/$delivered"), $(count_of "$(pages_of "$pdf_folder/$delivered")" page)"
     else
         echo "    none in $(relative "$pdf_folder")"
         job_ok=1
