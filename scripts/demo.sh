@@ -286,7 +286,7 @@ orientations() {
         { add(); last = $0; n = 1 }
         END {
             add()
-            if (list ~ /^[0-9]* *\?$/) list = "not judged: no words on the pages (text drawn as outlines)"
+            if (list ~ /^[0-9]* *\?$/) list = "not judged (no words: the text is drawn as outlines)"
             print list
         }'
 }
@@ -322,7 +322,7 @@ $(describe $printer)" "$pdf" "$demo/row-$n.png" || return 1
         rows="$rows $demo/row-$n.png"
     done
     # shellcheck disable=SC2086 # one file name a word
-    convert $rows -background white -gravity West -append +repage -bordercolor white -border 8 "$pages_png"
+    convert $rows -background white -gravity West -append +repage -bordercolor white -border 8 -depth 8 "$pages_png"
 }
 pages_picture >>"$log" 2>&1 || rm -f "$pages_png"
 rm -rf "$demo/row" "$demo"/row-*.png
