@@ -264,31 +264,47 @@ fi
 pages_of() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ { print $2 }'; }
 sheet_of() { pdfinfo "$1" 2>/dev/null | sed -n 's/^Page size: *//p' | head -1; }
 
-# Wine turns a landscape page onto the portrait sheet, so its words run upwards: a page is landscape
-# when most of its longer words are higher than wide. Pages in a row of one orientation are counted;
-# a page without words ("?") cannot tell: the backend draws text as outlines whenever a font's glyphs
-# have no character names (as in most PDFs with embedded font subsets).
+# How each printed page lies on its sheet: its thumbnail, cut to what is drawn (so that margins and
+# scale do not count), is compared (normalised cross-correlation) with the job's own page cut alike,
+# upright, turned by a quarter either way and upside down; the closest wins. The pages' words cannot
+# tell: the backend draws text as outlines whenever a font's glyphs have no character names (as in
+# most PDFs with embedded font subsets). Wine turns a landscape page onto the portrait sheet, so a
+# page turned by a quarter on a portrait sheet is landscape.
+page_lies() { # JOB_PDF PAGE PRINTED_PDF: portrait, landscape or upside down
+    turns="$demo/turns"
+    rm -rf "$turns" && mkdir -p "$turns" || return 1
+    pdftoppm -gray -r 30 -f "$2" -l "$2" -singlefile "$1" "$turns/job" 2>/dev/null || return 1
+    pdftoppm -gray -r 30 -f "$2" -l "$2" -singlefile "$3" "$turns/printed" 2>/dev/null || return 1
+    convert "$turns/job.pgm" -trim +repage "$turns/job-drawn.pgm" 2>/dev/null || return 1
+    size=$(identify -format '%wx%h' "$turns/job-drawn.pgm") || return 1
+    sheet=$(identify -format '%wx%h' "$turns/printed.pgm") || return 1
+    for turn in 0 90 180 270; do
+        convert "$turns/printed.pgm" -rotate $turn -trim +repage -resize "$size!" "$turns/turned.pgm" 2>/dev/null ||
+            return 1
+        echo "$(compare -metric NCC "$turns/job-drawn.pgm" "$turns/turned.pgm" null: 2>&1) $turn"
+    done | sort -s -k1,1gr | head -1 | awk -v sheet="$sheet" '
+        # a tie (a blank page) stays upright
+        {
+            split(sheet, side, "x")
+            tall = side[2] + 0 > side[1] + 0
+            if ($2 == 180) print "upside down"
+            else print (($2 == 0) == tall) ? "portrait" : "landscape"
+        }'
+}
+# Pages in a row of one orientation are counted: orientations JOB_PDF PRINTED_PDF
 orientations() {
     page=1
-    count=$(pages_of "$1")
+    count=$(pages_of "$2")
     while [ "$page" -le "${count:-0}" ]; do
-        pdftotext -bbox -f $page -l $page "$1" - 2>/dev/null | awk -F'"' '
-            /<word / {
-                text = $9; sub(/^>/, "", text); sub(/<.*/, "", text)
-                if (length(text) < 4) next
-                if ($8 - $4 > $6 - $2) tall++; else wide++
-            }
-            END { print (tall + wide == 0) ? "?" : (tall > wide) ? "landscape" : "portrait" }'
+        lies=$(page_lies "$1" $page "$2") || lies=""
+        echo "${lies:-?}"
         page=$((page + 1))
     done | awk '
         function add() { if (n) { list = list sep (n > 1 ? n " " last : last); sep = ", " } }
         $0 == last { n++; next }
         { add(); last = $0; n = 1 }
-        END {
-            add()
-            if (list ~ /^[0-9]* *\?$/) list = "not judged (no words: the text is drawn as outlines)"
-            print list
-        }'
+        END { add(); print list }'
+    rm -rf "$demo/turns"
 }
 
 relative() { echo "${1#"$root/"}"; }
@@ -358,6 +374,9 @@ report_job() { # NAME HOW
     # The title as the application gave it: the first field of the engine's log line for the job.
     [ -n "$title" ] || title=$(printf '%s\n' "$new_log" | sed -n 's/^[^"]*"\([^"]*\)".*/\1/p' | head -1)
     delivered=$(cat "$dir/delivered" 2>/dev/null)
+    # The job's own pages: the PDF it delivered (what reached the queue), else a PDF original.
+    job_pdf="$original"
+    [ -z "$delivered" ] || job_pdf="$pdf_folder/$delivered"
     echo "Job \"$title\": $2"
     case $original in
     *.pdf) echo "  original:     $(relative "$original"), $(count_of "$(pages_of "$original")" page) on $(sheet_of "$original")" ;;
@@ -370,7 +389,7 @@ report_job() { # NAME HOW
         if [ -n "$pdf" ]; then
             echo "    PDF:          $(relative "$pdf")"
             echo "    pages:        $(count_of "$(pages_of "$pdf")" page) on $(sheet_of "$pdf")"
-            echo "    orientation:  $(orientations "$pdf")"
+            echo "    orientation:  $(orientations "$job_pdf" "$pdf")"
         else
             echo "    no PDF arrived"
             job_ok=1
