@@ -174,9 +174,15 @@ await_job() { # NAME ID
     i=0
     while lpstat -o Tandora 2>/dev/null | awk '{ print $1 }' | grep -qxF "$2"; do
         i=$((i + 1))
+        # A job the backend cannot run now is held with its reason (see docs/virtual-printer.md).
+        if job_status "$2" >"$dir/status" && grep -q 'job-hold-until' "$dir/status"; then
+            problem "$1" "job $2 is held in the queue:"
+            sed 's/^/    /' "$dir/status" >>"$dir/problems"
+            return 0
+        fi
         if [ $i -gt 600 ]; then
             problem "$1" "job $2 is still in the queue after 5 minutes:"
-            job_status "$2" | sed 's/^/    /' >>"$dir/problems"
+            sed 's/^/    /' "$dir/status" >>"$dir/problems"
             return 0
         fi
         sleep 0.5
@@ -373,6 +379,7 @@ report_job() { # NAME HOW
         iconv -f CP932 -t UTF-8 | tr -d '\r')
     # The title as the application gave it: the first field of the engine's log line for the job.
     [ -n "$title" ] || title=$(printf '%s\n' "$new_log" | sed -n 's/^[^"]*"\([^"]*\)".*/\1/p' | head -1)
+    [ -n "$title" ] || title="(no title known) $(basename "$original")"
     delivered=$(cat "$dir/delivered" 2>/dev/null)
     # The job's own pages: the PDF it delivered (what reached the queue), else a PDF original.
     job_pdf="$original"
