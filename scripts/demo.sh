@@ -406,6 +406,18 @@ report_job() { # NAME HOW
     if [ -n "$delivered" ]; then
         printf '    %s\n' "$(windows_of "$pdf_folder/$delivered")"
         echo "    = $(relative "$pdf_folder/$delivered"), $(count_of "$(pages_of "$pdf_folder/$delivered")" page)"
+        # A text file's words reach the job's PDF as text (the printed pages may hold them as outlines).
+        case $original in
+        *.pdf) ;;
+        *)
+            if pdftotext "$pdf_folder/$delivered" - 2>/dev/null | grep -qF "$(head -1 "$original")"; then
+                echo "    holds the file's first line as text"
+            else
+                echo "    lacks the file's first line"
+                job_ok=1
+            fi
+            ;;
+        esac
     else
         echo "    none in $(relative "$pdf_folder")"
         job_ok=1
