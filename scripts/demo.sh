@@ -84,9 +84,9 @@ windows_of() { # a Linux path, as Wine's drive Z: shows it
 }
 settings="$(unix_of "$appdata_windows")/Tandora"
 pdf_folder="$demo/PDF"
-jobs="$demo/jobs"
-rm -rf "$pdf_folder" "$jobs"
-mkdir -p "$settings" "$pdf_folder" "$jobs"
+jobs_dir="$demo/jobs"
+rm -rf "$pdf_folder" "$jobs_dir"
+mkdir -p "$settings" "$pdf_folder" "$jobs_dir"
 
 step "three printer slots, PDF output into $pdf_folder, job log on"
 {
@@ -118,7 +118,7 @@ log_file="$build/wineprefix/drive_c/ProgramData/Tandora/Log/$(date +%Y%m%d).log"
 # A job's files: build/demo/jobs/NAME/ holds what was there before it (each printer's PDFs, the PDF
 # folder, the job log's length), its title, its original, its CUPS job and what became of it.
 begin_job() { # NAME ORIGINAL [TITLE]
-    dir="$jobs/$1"
+    dir="$jobs_dir/$1"
     mkdir -p "$dir"
     printf '%s\n' "$2" >"$dir/original"
     printf '%s\n' "${3:-}" >"$dir/title"
@@ -131,7 +131,7 @@ begin_job() { # NAME ORIGINAL [TITLE]
 }
 
 problem() { # NAME TEXT: kept for the report
-    printf '%s\n' "$2" >>"$jobs/$1/problems"
+    printf '%s\n' "$2" >>"$jobs_dir/$1/problems"
 }
 
 # The queue's jobs in every state, one id a line.
@@ -169,7 +169,7 @@ new_pdf() { # PRINTER BEFORE
 # engine (the job leaves the queue), the engine prints on every slot printer and ends, the printers'
 # PDFs arrive. What is missing becomes a problem of the job.
 await_job() { # NAME ID
-    dir="$jobs/$1"
+    dir="$jobs_dir/$1"
     printf '%s\n' "$2" >"$dir/id"
     i=0
     while lpstat -o Tandora 2>/dev/null | awk '{ print $1 }' | grep -qxF "$2"; do
@@ -203,9 +203,9 @@ await_job() { # NAME ID
 
 print_file() { # NAME TITLE FILE: `lp -d Tandora -t TITLE FILE`, then follows the job
     begin_job "$1" "$3" "$2"
-    lp -d Tandora -t "$2" "$3" >"$jobs/$1/lp.txt" 2>&1 || fail "lp refused $3: $(cat "$jobs/$1/lp.txt")"
-    id=$(sed -n 's/^request id is \([^ ]*\) .*/\1/p' "$jobs/$1/lp.txt")
-    [ -n "$id" ] || fail "lp gave no job id: $(cat "$jobs/$1/lp.txt")"
+    lp -d Tandora -t "$2" "$3" >"$jobs_dir/$1/lp.txt" 2>&1 || fail "lp refused $3: $(cat "$jobs_dir/$1/lp.txt")"
+    id=$(sed -n 's/^request id is \([^ ]*\) .*/\1/p' "$jobs_dir/$1/lp.txt")
+    [ -n "$id" ] || fail "lp gave no job id: $(cat "$jobs_dir/$1/lp.txt")"
     await_job "$1" "$id"
 }
 
@@ -227,9 +227,9 @@ note="$demo/note.txt"
     date -u '+Printed on %Y-%m-%d at %H:%M UTC.'
 } >"$note"
 begin_job notepad "$note"
-tandora_jobs >"$jobs/notepad/ids-before"
+tandora_jobs >"$jobs_dir/notepad/ids-before"
 lpadmin -d Tandora >>"$log" 2>&1 || fail "cannot make Tandora the default printer"
-wine_run notepad.exe /p "$(windows_of "$note")" >"$jobs/notepad/notepad.txt" 2>&1 </dev/null &
+wine_run notepad.exe /p "$(windows_of "$note")" >"$jobs_dir/notepad/notepad.txt" 2>&1 </dev/null &
 notepad_pid=$!
 # Notepad's print command opens the common Print dialog; its OK prints to the default printer.
 if automate wait-window Print 60000 >>"$log" 2>&1 </dev/null &&
@@ -239,7 +239,7 @@ if automate wait-window Print 60000 >>"$log" 2>&1 </dev/null &&
     i=0
     while [ -z "$id" ] && [ $i -lt 120 ]; do
         sleep 0.5
-        id=$(tandora_jobs | grep -vxF -f "$jobs/notepad/ids-before" | head -1) || true
+        id=$(tandora_jobs | grep -vxF -f "$jobs_dir/notepad/ids-before" | head -1) || true
         i=$((i + 1))
     done
 else
@@ -248,8 +248,8 @@ else
 fi
 lpadmin -d "$default_printer" >>"$log" 2>&1 || true
 # Notepad stays open after printing: close its window (class "Notepad") as a user would.
-automate windows >"$jobs/notepad/windows.txt" 2>>"$log" </dev/null || true
-caption=$(tr -d '\r' <"$jobs/notepad/windows.txt" | awk '$2 == "Notepad"' | sed 's/^[^"]*"//; s/"$//' | head -1)
+automate windows >"$jobs_dir/notepad/windows.txt" 2>>"$log" </dev/null || true
+caption=$(tr -d '\r' <"$jobs_dir/notepad/windows.txt" | awk '$2 == "Notepad"' | sed 's/^[^"]*"//; s/"$//' | head -1)
 [ -z "$caption" ] || automate close "$caption" >>"$log" 2>&1 </dev/null || true
 i=0
 while kill -0 "$notepad_pid" 2>/dev/null && [ $i -lt 50 ]; do
@@ -337,7 +337,7 @@ HelpEn.pdf" "$build/bin/HelpEn.pdf" "$demo/row-0.png" || return 1
     n=0
     for printer in $printers; do
         n=$((n + 1))
-        pdf=$(cat "$jobs/help-en/pdf-$printer")
+        pdf=$(cat "$jobs_dir/help-en/pdf-$printer")
         [ -n "$pdf" ] || continue
         row "$printer
 $(describe $printer)" "$pdf" "$demo/row-$n.png" || return 1
@@ -367,7 +367,7 @@ rm -f "$screenshot"
 
 # One job's section of the report; its status is 1 when anything is missing.
 report_job() { # NAME HOW
-    dir="$jobs/$1"
+    dir="$jobs_dir/$1"
     job_ok=0
     original=$(cat "$dir/original")
     title=$(cat "$dir/title")
