@@ -27,6 +27,29 @@ void useHundredthsOfMillimetres(HDC dc) {
     ::SetViewportExtEx(dc, ::GetDeviceCaps(dc, HORZRES), ::GetDeviceCaps(dc, VERTRES), nullptr);
 }
 
+// The converter fills each shape and then outlines it with a hairline pen of the fill's colour, which a
+// printer draws a device pixel wide around every glyph: text prints bold. Shapes are filled without
+// the outline, as the document filled them.
+int CALLBACK playFilledWithoutOutline(HDC dc, HANDLETABLE* handles, const ENHMETARECORD* record, int count,
+                                      LPARAM) {
+    switch (record->iType) {
+    case EMR_POLYGON:
+    case EMR_POLYGON16:
+    case EMR_POLYPOLYGON:
+    case EMR_POLYPOLYGON16: {
+        const HGDIOBJ pen = ::SelectObject(dc, ::GetStockObject(NULL_PEN));
+        ::PlayEnhMetaFileRecord(dc, handles, record, static_cast<UINT>(count));
+        ::SelectObject(dc, pen);
+        break;
+    }
+    default:
+        // A record the system cannot play is left out, as a printer would leave it out.
+        ::PlayEnhMetaFileRecord(dc, handles, record, static_cast<UINT>(count));
+        break;
+    }
+    return 1;
+}
+
 void drawRaster(HDC dc, const RasterPage& raster, const RECT& place) {
     ::SetStretchBltMode(dc, HALFTONE);
     ::SetBrushOrgEx(dc, 0, 0, nullptr);
@@ -67,8 +90,7 @@ std::optional<JobFault> writePageEmf(const std::wstring& path, const ManifestPag
     useHundredthsOfMillimetres(dc.get());
     const RECT place = fit.pageRect();
     if (const auto* vector = std::get_if<ScopedMetafile>(&source)) {
-        // A record the system cannot play is left out, as a printer would leave it out.
-        ::PlayEnhMetaFile(dc.get(), vector->get(), &place);
+        ::EnumEnhMetaFile(dc.get(), vector->get(), playFilledWithoutOutline, nullptr, &place);
     } else {
         drawRaster(dc.get(), std::get<RasterPage>(source), place);
     }

@@ -173,6 +173,37 @@ TEST(PageEmf, AFineDetailOfAVectorPageKeepsItsSizeAndPlace) {
     EXPECT_NEAR(ink->right - ink->left, 6 * twip, 0.03);
 }
 
+// The converter outlines every filled shape with a hairline of its colour (a pen of width 0), which
+// prints text bold: the written page fills its shapes with no pen at all.
+// The object each filled shape is drawn right after selecting: the stock null pen when it is filled
+// without outline (the converter selects its pen, then its brush, then draws).
+int CALLBACK lastSelectionOfShapes(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
+    auto& state = *reinterpret_cast<std::pair<DWORD, std::vector<DWORD>>*>(data);
+    if (record->iType == EMR_SELECTOBJECT) {
+        state.first = record->dParm[0];
+    } else if (record->iType == EMR_POLYPOLYGON16 || record->iType == EMR_POLYGON16 ||
+               record->iType == EMR_POLYPOLYGON || record->iType == EMR_POLYGON) {
+        state.second.push_back(state.first);
+    }
+    return 1;
+}
+
+TEST(PageEmf, FilledShapesOfAConvertedPageAreFilledWithoutOutline) {
+    TempFolder folder;
+    const std::string path = folder / "page.emf";
+    ASSERT_EQ(write(path, page(ManifestPage::Kind::Vector, kA4ShortPt100, kA4LongPt100,
+                               drivercore_tests::fixture("a4-portrait.emf"))),
+              std::nullopt);
+    const drivercore::ScopedMetafile written(::GetEnhMetaFileA(path.c_str()));
+    ASSERT_TRUE(written);
+    std::pair<DWORD, std::vector<DWORD>> state{0, {}};
+    ::EnumEnhMetaFile(nullptr, written.get(), lastSelectionOfShapes, &state, nullptr);
+    ASSERT_FALSE(state.second.empty()) << "the page has no filled shape";
+    for (const DWORD selected : state.second) {
+        EXPECT_EQ(selected, ENHMETA_STOCK_OBJECT | NULL_PEN);
+    }
+}
+
 // A page whose only drawing is a horizontal line has a box without height: the line still lands at its
 // place (1 inch from the left and 2 inches from the top of a Letter page on Letter paper).
 TEST(PageEmf, APageOfOneHorizontalLineIsPlacedAsAnyOther) {
