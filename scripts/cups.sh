@@ -56,7 +56,9 @@ DefaultAuthType None
 JobRetryInterval 1
 PreserveJobHistory Yes
 PreserveJobFiles No
-MaxJobs 0
+# Finished jobs stay listed (with their state messages) until 200 jobs are kept; lpstat lists at most
+# 500, and a longer history would hide the newest jobs.
+MaxJobs 200
 <Location />
   Order allow,deny
   Allow all
