@@ -29,8 +29,7 @@ int runAsUser(const JobArguments& arguments, const Account& account, int input) 
     }
     const char* pattern = std::getenv("TANDORA_USER_SETUP");
     JobContext context{arguments, account.home, input,
-                       pattern != nullptr && *pattern != '\0' ? pattern : kDefaultSetupPattern,
-                       "/tmp/.X11-unix"};
+                       pattern != nullptr && *pattern != '\0' ? pattern : kDefaultSetupPattern};
     return report(runJob(context));
 }
 
