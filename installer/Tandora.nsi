@@ -114,8 +114,10 @@ Section "Tandora" SectionMain
     ; machine's after them, and a group missing in both would load as zeros (converter off, no pages).
     WriteRegDWORD HKLM "${ROOT_KEY}\Application\Preprocessor" "Enabled" 0
     WriteRegDWORD HKLM "${ROOT_KEY}\Application\Preconverter" "Enabled" 0
-    ; The engine prints the EMF pages, and the settings window's PDF option delivers the PDF file.
-    WriteRegDWORD HKLM "${CONVERTER_KEY}\EMF" "Enabled" 1
+    ; The driver always makes the EMF pages the engine prints; "Save to EMF" (a copy of them in the
+    ; user's Documents) is off until the user asks for it. The settings window's PDF option delivers
+    ; the PDF file that the driver makes.
+    WriteRegDWORD HKLM "${CONVERTER_KEY}\EMF" "Enabled" 0
     WriteRegDWORD HKLM "${CONVERTER_KEY}\PDF" "Enabled" 1
 !ifdef QUILLET
     WriteRegStr HKLM "${QUILLET_APP_PATH_KEY}" "" "$INSTDIR\Quillet.exe"

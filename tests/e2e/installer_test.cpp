@@ -192,7 +192,7 @@ TEST_F(InstalledProduct, NamesItsFolderAndTellsTheDriverToStartTheEngineAndSpool
              {kPostconverterKey, "Enabled", 1},
              {kPostconverterKey, "Transfer Mode", 0}, // on the command line
              {kConverterKey, "Enabled", 1},
-             {kConverterKey + "\\EMF", "Enabled", 1},
+             {kConverterKey + "\\EMF", "Enabled", 0},
              {kConverterKey + "\\PDF", "Enabled", 1},
          }) {
         EXPECT_EQ(machineNumber(row.key, row.value), row.expected)

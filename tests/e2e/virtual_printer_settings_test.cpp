@@ -1,0 +1,354 @@
+// What the user sets in the Tandora printer's preferences changes the next job sent through the real
+// queue: the delivered PDF's security, information, opening view and colour, pages per sheet on the
+// printers and in the PDF alike, the spool files' folder and the EMF copies. The settings are set
+// through the plug-in's own settings code, and once through its pages as a user clicks them.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <memory>
+
+#include "driverui/driver_settings.h"
+#include "driverui/resource.h"
+#include "platform/text.h"
+#include "testing/program.h"
+#include "testing/registry_tree.h"
+#include "testing/temp_folder.h"
+#include "testing/unix_command.h"
+#include "virtual_printer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::PrintedJob;
+using testing_support::shellQuote;
+using testing_support::unixPath;
+
+constexpr DWORD kUserThenMachine = lumo::kCurrentUser | lumo::kLocalMachine;
+
+// A Unix command's output, or "exit N: output" when it failed, so that a failed check shows both.
+std::string unixOutput(const std::string& command) {
+    std::string output;
+    const int code = testing_support::runUnix(command, &output);
+    return code == 0 ? output : "exit " + std::to_string(code) + ": " + output;
+}
+
+std::string pdfInfo(const std::string& pdfWindowsPath, const std::string& options = "") {
+    return unixOutput("pdfinfo " + options + " " + shellQuote(unixPath(pdfWindowsPath)));
+}
+
+// The document catalog's entries as qpdf shows the uncompressed file.
+std::string catalog(const std::string& pdfWindowsPath, const std::string& password = "") {
+    return unixOutput("qpdf --password=" + shellQuote(password) + " --show-object=$(qpdf --password=" +
+                      shellQuote(password) + " --show-object=trailer " + shellQuote(unixPath(pdfWindowsPath)) +
+                      " | sed -n 's/.*\\/Root \\([0-9]*\\) \\([0-9]*\\) R.*/\\1,\\2/p') " +
+                      shellQuote(unixPath(pdfWindowsPath)));
+}
+
+// How many pixels of the PDF's pages (rendered at 20 dpi) are coloured rather than grey.
+int colouredPixels(const std::string& pdfWindowsPath) {
+    const std::string output = unixOutput(
+        "cd \"$(mktemp -d)\" && pdftoppm -r 20 " + shellQuote(unixPath(pdfWindowsPath)) +
+        " p && for f in p*.ppm; do convert \"$f\" -colorspace HSL -channel G -separate -threshold 12% "
+        "-format '%[fx:mean*w*h]\\n' info:; done");
+    int coloured = 0;
+    size_t start = 0;
+    bool any = false;
+    while (start < output.size()) {
+        const size_t end = output.find('\n', start);
+        const std::string line = output.substr(start, end - start);
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])) != 0) {
+            coloured += std::atoi(line.c_str());
+            any = true;
+        }
+        start = end == std::string::npos ? output.size() : end + 1;
+    }
+    return any ? coloured : -1;
+}
+
+class VirtualPrinterSettings : public e2e::VirtualPrinter {
+protected:
+    static PrintedJob print(const std::string& lpArguments, int jobs = 1) {
+        const Snapshot before = snapshot();
+        std::string output;
+        EXPECT_EQ(send("lp -d Tandora " + lpArguments, &output), 0) << output;
+        return awaitJobs(before, jobs);
+    }
+
+    // Loads a group as the pages load it, lets `edit` change it and saves it for the user, as Apply does.
+    template <typename Record, typename Load, typename Save>
+    static void change(Load load, Save save, const std::function<void(Record&)>& edit) {
+        const auto record = std::make_unique<Record>();
+        ASSERT_TRUE(load(*record));
+        edit(*record);
+        ASSERT_TRUE(save(*record));
+    }
+    static void changePdf(const std::function<void(lumo::PdfSettings&)>& edit) {
+        change<lumo::PdfSettings>(
+            [](lumo::PdfSettings& r) { return lumo::loadPdfSettings(r, kUserThenMachine, lumo::kProductKeyPath, L""); },
+            [](const lumo::PdfSettings& r) { return lumo::savePdfSettings(r, lumo::kCurrentUser, lumo::kProductKeyPath); },
+            edit);
+    }
+    static void changeConverter(const std::function<void(lumo::ConverterSettings&)>& edit) {
+        change<lumo::ConverterSettings>(
+            [](lumo::ConverterSettings& r) {
+                return lumo::loadConverterSettings(r, kUserThenMachine, lumo::kProductKeyPath, lumo::kCurrentSession,
+                                                   L"");
+            },
+            [](const lumo::ConverterSettings& r) {
+                return lumo::saveConverterSettings(r, lumo::kCurrentUser, lumo::kProductKeyPath);
+            },
+            edit);
+    }
+    static void changeEmf(const std::function<void(lumo::EmfSettings&)>& edit) {
+        change<lumo::EmfSettings>(
+            [](lumo::EmfSettings& r) { return lumo::loadEmfSettings(r, kUserThenMachine, lumo::kProductKeyPath, L""); },
+            [](const lumo::EmfSettings& r) { return lumo::saveEmfSettings(r, lumo::kCurrentUser, lumo::kProductKeyPath); },
+            edit);
+    }
+
+    // The user's own driver settings are set aside: each test sets what it needs over the machine's.
+    testing_support::SetAsideKey userSettings{HKEY_CURRENT_USER, lumo::kProductKeyPath};
+};
+
+// One row: the PDF page's settings and what the delivered PDF shows for them.
+struct PdfCase {
+    const char* what;
+    std::function<void(lumo::PdfSettings&)> set;
+    std::function<void(const std::string& delivered)> check;
+};
+
+template <size_t N> void setText(wchar_t (&field)[N], const std::wstring& text) {
+    ::lstrcpynW(field, text.c_str(), static_cast<int>(N));
+}
+
+TEST_F(VirtualPrinterSettings, ThePdfPagesSettingsShapeTheDeliveredPdf) {
+    const std::vector<PdfCase> cases{
+        {"AES-256 with both passwords, nothing allowed",
+         [](lumo::PdfSettings& s) {
+             s.securityEnabled = 1;
+             s.encryptionLevel = 4;
+             s.userPasswordEnabled = 1;
+             setText(s.userPassword, L"open sesame");
+             s.ownerPasswordEnabled = 1;
+             setText(s.ownerPassword, L"Owner-Pass");
+         },
+         [](const std::string& pdf) {
+             EXPECT_NE(pdfInfo(pdf).find("exit"), std::string::npos) << "opens without its password";
+             EXPECT_NE(pdfInfo(pdf, "-upw 'open sesame'").find("Pages:          2"), std::string::npos);
+             const std::string owner = unixOutput("qpdf --password=Owner-Pass --show-encryption " +
+                                                  shellQuote(unixPath(pdf)));
+             EXPECT_NE(owner.find("R = 6"), std::string::npos) << owner;
+             EXPECT_NE(owner.find("Supplied password is owner password"), std::string::npos) << owner;
+             EXPECT_NE(owner.find("print high resolution: not allowed"), std::string::npos) << owner;
+             EXPECT_NE(owner.find("extract for any purpose: not allowed"), std::string::npos) << owner;
+             EXPECT_NE(owner.find("modify annotations: not allowed"), std::string::npos) << owner;
+         }},
+        {"AES-128, owner password only, printing and copying allowed",
+         [](lumo::PdfSettings& s) {
+             s.securityEnabled = 1;
+             s.encryptionLevel = 3;
+             s.ownerPasswordEnabled = 1;
+             setText(s.ownerPassword, L"boss");
+             s.allowPrinting = 1;
+             s.allowCopying = 1;
+         },
+         [](const std::string& pdf) {
+             EXPECT_NE(pdfInfo(pdf).find("Encrypted:      yes"), std::string::npos) << pdfInfo(pdf);
+             const std::string shown =
+                 unixOutput("qpdf --password=boss --show-encryption " + shellQuote(unixPath(pdf)));
+             EXPECT_NE(shown.find("R = 4"), std::string::npos) << shown;
+             EXPECT_NE(shown.find("stream encryption method: AESv2"), std::string::npos) << shown;
+             EXPECT_NE(shown.find("print high resolution: allowed"), std::string::npos) << shown;
+             EXPECT_NE(shown.find("extract for any purpose: allowed"), std::string::npos) << shown;
+             EXPECT_NE(shown.find("modify other: not allowed"), std::string::npos) << shown;
+         }},
+        {"security switched off keeps its stored passwords out of the PDF",
+         [](lumo::PdfSettings& s) {
+             s.securityEnabled = 0;
+             s.userPasswordEnabled = 1;
+             setText(s.userPassword, L"unused");
+         },
+         [](const std::string& pdf) {
+             EXPECT_NE(pdfInfo(pdf).find("Encrypted:      no"), std::string::npos) << pdfInfo(pdf);
+         }},
+        {"document information, opening view and grey",
+         [](lumo::PdfSettings& s) {
+             setText(s.title, L"見積書 (Q3) \\ final");
+             setText(s.author, L"Aiko Tanaka");
+             setText(s.subject, L"Quarterly figures");
+             setText(s.keywords, L"budget\r\nforecast");
+             s.pageLayout = 2;
+             s.pageMode = 1;
+             s.grayscale = 1;
+         },
+         [](const std::string& pdf) {
+             const std::string info = pdfInfo(pdf);
+             EXPECT_NE(info.find("Title:          見積書 (Q3) \\ final"), std::string::npos) << info;
+             EXPECT_NE(info.find("Author:         Aiko Tanaka"), std::string::npos) << info;
+             EXPECT_NE(info.find("Subject:        Quarterly figures"), std::string::npos) << info;
+             EXPECT_NE(info.find("budget"), std::string::npos) << info;
+             const std::string root = catalog(pdf);
+             EXPECT_NE(root.find("/PageLayout /TwoColumnLeft"), std::string::npos) << root;
+             EXPECT_NE(root.find("/PageMode /UseOutlines"), std::string::npos) << root;
+             EXPECT_EQ(colouredPixels(pdf), 0);
+         }},
+        {"empty information keeps the application's title; colour stays without grey",
+         [](lumo::PdfSettings&) {},
+         [](const std::string& pdf) {
+             EXPECT_NE(pdfInfo(pdf).find("Title:          Settings job"), std::string::npos) << pdfInfo(pdf);
+             EXPECT_GT(colouredPixels(pdf), 0);
+             EXPECT_NE(catalog(pdf).find("/PageLayout /SinglePage"), std::string::npos) << catalog(pdf);
+         }},
+    };
+    for (const PdfCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::deleteRegistryTree(HKEY_CURRENT_USER, lumo::kProductKeyPath);
+        changePdf([&](lumo::PdfSettings& s) { c.set(s); });
+        const PrintedJob job = print("-t 'Settings job' " + shellQuote(document("mixed.pdf")));
+        EXPECT_TRUE(job.boxes.empty()) << automation::describe(job.boxes.front());
+        ASSERT_FALSE(job.delivered.empty()) << "no PDF arrived";
+        c.check(job.delivered);
+        // The printers print the document as it is: the PDF's settings are the PDF's own.
+        EXPECT_EQ(testing_support::pdfPageCount(job.printed.at("Tnd-PDF-A")), 4);
+    }
+}
+
+// Two pages a sheet: the four A4 pages come out as two landscape sheets on every printer and in the
+// PDF, each page in its place with a border around it.
+TEST_F(VirtualPrinterSettings, PagesPerSheetReachThePrintersAndThePdfAlike) {
+    changeConverter([](lumo::ConverterSettings& s) {
+        s.pagesPerSheet = 2;
+        s.drawBorders = 1;
+    });
+    testing_support::TempFolder folder;
+    const std::string series = unixPath(folder / "series.pdf");
+    ASSERT_EQ(send("qpdf --empty --pages " + shellQuote(document("mixed.pdf")) + " 1,4,1,4 -- " + shellQuote(series)),
+              0);
+    const PrintedJob job = print("-t 'Two a sheet' " + shellQuote(series));
+    for (const std::string& printer : slotPrinters()) {
+        EXPECT_EQ(testing_support::pdfPageCount(job.printed.at(printer)), 2) << printer;
+    }
+    ASSERT_FALSE(job.delivered.empty());
+    EXPECT_EQ(testing_support::pdfPageCount(job.delivered), 2);
+    EXPECT_NE(pdfInfo(job.delivered).find("842 x 595"), std::string::npos) << pdfInfo(job.delivered);
+    // The left half of the first sheet is the first page, scaled down: found by rendering.
+    const std::string halves = unixOutput(
+        "cd \"$(mktemp -d)\" && pdftoppm -r 72 -gray -singlefile " + shellQuote(unixPath(job.delivered)) +
+        " sheet && pdftoppm -r 50 -gray -singlefile -f 1 -l 1 " + shellQuote(series) +
+        " page && convert sheet.pgm -crop 421x595+0+0 +repage -trim +repage -resize 200x283! left.pgm && "
+        "convert page.pgm -trim +repage -resize 200x283! original.pgm && "
+        "compare -metric RMSE left.pgm original.pgm null: 2>&1; true");
+    const size_t open = halves.find('(');
+    ASSERT_NE(open, std::string::npos) << halves;
+    EXPECT_LT(std::atof(halves.c_str() + open + 1), 0.15) << halves;
+    // The border: a dark line across the middle of the sheet's left cell's edge.
+    const std::string border = unixOutput("cd \"$(mktemp -d)\" && pdftoppm -r 72 -gray -singlefile " +
+                                          shellQuote(unixPath(job.delivered)) +
+                                          " s && convert s.pgm -crop 421x1+0+297 +repage -format '%[fx:minima]' info:");
+    EXPECT_LT(std::atof(border.c_str()), 0.5) << border;
+}
+
+std::string documentsFolder() {
+    wchar_t path[MAX_PATH] = {};
+    ::SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path);
+    return platform::narrow(path, CP_ACP);
+}
+
+// "Save to EMF" keeps each page of the job for the user; the spool files go where the Converter page's
+// folder says; a folder that cannot be used holds the job with the reason until it can.
+TEST_F(VirtualPrinterSettings, EmfCopiesAndTheOutputFolderFollowTheSettings) {
+    testing_support::TempFolder output;
+    const std::string copies = documentsFolder() + "\\Tandora EMF";
+    const auto copiesBefore = testing_support::folderEntries(copies);
+    changeEmf([](lumo::EmfSettings& s) { s.enabled = 1; });
+    const std::string missing = output / "not yet";
+    changeConverter([&](lumo::ConverterSettings& s) { setText(s.outputDirectory, platform::widen(missing, CP_ACP)); });
+
+    const Snapshot before = snapshot();
+    std::string lp;
+    ASSERT_EQ(send("lp -d Tandora -t 'Elsewhere' " + shellQuote(document("letter.pdf")), &lp), 0) << lp;
+    const std::string jobId = jobIdOf(lp);
+    EXPECT_TRUE(waitForJobStatus(jobId, "Output Directory")) << jobStatus(jobId);
+    EXPECT_NE(jobStatus(jobId).find("held"), std::string::npos) << jobStatus(jobId);
+    EXPECT_TRUE(testing_support::folderEntries(spoolFolder()).empty());
+
+    testing_support::createFolders(missing);
+    ASSERT_EQ(send("lp -i " + jobId.substr(jobId.find('-') + 1) + " -H resume", &lp), 0) << lp;
+    const PrintedJob job = awaitJobs(before);
+    for (const std::string& printer : slotPrinters()) {
+        EXPECT_EQ(testing_support::pdfPageCount(job.printed.at(printer)), 2) << printer;
+    }
+    EXPECT_FALSE(job.delivered.empty());
+    EXPECT_TRUE(testing_support::folderEntries(spoolFolder()).empty()) << "the spool files went elsewhere";
+    EXPECT_TRUE(testing_support::folderEntries(missing).empty()) << "and the engine removed them there";
+
+    std::vector<std::string> fresh;
+    for (const std::string& name : testing_support::folderEntries(copies)) {
+        if (std::find(copiesBefore.begin(), copiesBefore.end(), name) == copiesBefore.end()) {
+            fresh.push_back(name);
+        }
+    }
+    ASSERT_EQ(fresh.size(), 2u) << "one EMF copy a page";
+    for (const std::string& name : fresh) {
+        EXPECT_EQ(name.substr(name.size() - 4), ".emf") << name;
+        const HENHMETAFILE copy = ::GetEnhMetaFileA((copies + "\\" + name).c_str());
+        EXPECT_NE(copy, nullptr) << name << " is an EMF";
+        ::DeleteEnhMetaFile(copy);
+        ::DeleteFileA((copies + "\\" + name).c_str());
+    }
+}
+
+// The user sets a password and an author on the PDF page's dialogs and applies: the next job's PDF
+// opens only with that password and names that author.
+TEST_F(VirtualPrinterSettings, SecuritySetOnThePdfPageProtectsTheNextJob) {
+    automation::Program preferences;
+    ASSERT_TRUE(preferences.start(automation::siblingCommand("tnd-printing-preferences.exe"), true));
+    const HWND sheet =
+        automation::waitForWindow({L"Tandora Printing Preferences", L"#32770", preferences.processId()}, 30s);
+    ASSERT_NE(sheet, nullptr) << preferences.output();
+    const HWND tabs = PropSheet_GetTabControl(sheet);
+    ::PostMessageW(sheet, PSM_SETCURSEL, 2, 0);
+    HWND page = nullptr;
+    ASSERT_TRUE(automation::waitUntil(
+        [&] {
+            const auto pages = automation::childWindows(sheet, {L"PDF", L"#32770"});
+            page = pages.empty() ? nullptr : pages.front();
+            return page != nullptr;
+        },
+        10s))
+        << "the PDF page did not open; tabs " << tabs;
+    ASSERT_TRUE(automation::postClick(page, IDC_PDF_SECURITY));
+    const HWND security = automation::waitForWindow({L"Security", L"#32770", preferences.processId()}, 10s);
+    ASSERT_NE(security, nullptr);
+    EXPECT_TRUE(automation::setChecked(security, IDC_SECURITY_ENABLE, true));
+    EXPECT_TRUE(automation::setChecked(security, IDC_SECURITY_USER_ENABLE, true));
+    EXPECT_TRUE(automation::setEditText(security, IDC_SECURITY_USER_PASSWORD, L"from the page"));
+    EXPECT_TRUE(automation::postClick(security, IDOK));
+    EXPECT_TRUE(automation::waitForWindowGone(security, 10s));
+    ASSERT_TRUE(automation::postClick(page, IDC_PDF_INFO));
+    const HWND description = automation::waitForWindow({L"Description", L"#32770", preferences.processId()}, 10s);
+    ASSERT_NE(description, nullptr);
+    EXPECT_TRUE(automation::setEditText(description, IDC_DESCRIPTION_AUTHOR, L"Page User"));
+    EXPECT_TRUE(automation::postClick(description, IDOK));
+    EXPECT_TRUE(automation::waitForWindowGone(description, 10s));
+    EXPECT_TRUE(automation::postClick(sheet, IDOK));
+    EXPECT_TRUE(preferences.waitForExit(30s));
+    EXPECT_EQ(preferences.exitCode(), 0u) << preferences.output();
+
+    const PrintedJob job = print("-t 'Protected' " + shellQuote(document("letter.pdf")));
+    ASSERT_FALSE(job.delivered.empty());
+    EXPECT_NE(pdfInfo(job.delivered).find("exit"), std::string::npos) << "opens without the password";
+    const std::string opened = pdfInfo(job.delivered, "-upw 'from the page'");
+    EXPECT_NE(opened.find("Author:         Page User"), std::string::npos) << opened;
+    for (const std::string& printer : slotPrinters()) {
+        EXPECT_EQ(testing_support::pdfPageCount(job.printed.at(printer)), 2) << printer;
+    }
+}
+
+} // namespace
