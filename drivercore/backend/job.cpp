@@ -27,7 +27,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // The job writer's exit codes (those of the job submitter).
-enum WriterExit : int { kSubmitted = 0, kBadInput = 2, kNotInstalled = 3, kNotWritten = 4, kNotStarted = 5 };
+enum WriterExit : int {
+    kSubmitted = 0,
+    kBadInput = 2,
+    kNotInstalled = 3,
+    kNotWritten = 4,
+    kNotStarted = 5,
+    kDiscarded = 6,
+};
 
 // The job's own folder under the work folder; removed with everything in it when the job ends.
 class WorkFolder {
@@ -196,6 +203,9 @@ private:
             return held("Tandora is not installed in the Wine prefix of user " + user_ + ": " + reason);
         case kNotWritten:
             return held("the job's files cannot be written: " + reason);
+        case kDiscarded:
+            // The user discarded it (or a hook removed it): done, nothing is left to print.
+            return Verdict{kCupsOk, reason};
         default:
             break;
         }

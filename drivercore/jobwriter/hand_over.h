@@ -8,10 +8,10 @@
 
 namespace drivercore {
 
-// Starts "Application\Postconverter" of the driver settings under `rootKey` with `report.jobFile` when
-// it is on and takes the job on its command line (transfer mode 0); fills the report's command line,
-// or its note (post-converter off) or its error with kNotStarted. The job stays in the spool folder
-// either way.
+// Hands `report.jobFile` to "Application\Postconverter" of the driver settings under `rootKey` when it
+// is on, the way its transfer mode says; fills the report's command line (command line mode), or a
+// note (post-converter off), or its error with kNotStarted. The job stays in the spool folder either
+// way.
 void handOver(const std::string& rootKey, platform::System& system, JobReport& report);
 
 // Why the post-converter the driver settings name for a job started on the command line cannot run:

@@ -23,7 +23,10 @@ struct HookOutcome {
 
 // Runs the hook of `stage` from the driver settings of this process's user under `rootKey` with `path`.
 // Pre-processor and pre-converter in command line mode are waited for (their "Timeout", or a default);
-// the post-converter is not.
+// the post-converter is not. Every note is a whole sentence for the job's state, what became of the job
+// included ("the job went on ..." for the pre hooks, "the job waits in the spool folder" for the
+// post-converter). A pre hook whose group is in neither hive is off without a note; one whose group
+// cannot be read is off with a note; a post-converter whose group cannot be read has failed.
 [[nodiscard]] HookOutcome runHook(HookStage stage, const std::string& rootKey, const std::wstring& path,
                                   platform::System& system);
 

@@ -37,23 +37,46 @@ void JobFiles::add(const std::string& finalPath) {
 }
 
 DWORD JobFiles::commit() {
-    // The job description file goes last: from then on the job counts as waiting.
-    std::vector<std::string> order;
+    const DWORD error = placeContent();
+    return error != ERROR_SUCCESS ? error : placeJobFile();
+}
+
+DWORD JobFiles::placeContent() {
     for (const std::string& file : files_) {
-        if (file != jobPath()) {
-            order.push_back(file);
+        if (file != jobPath() && !place(file)) {
+            return ::GetLastError();
         }
     }
-    order.push_back(jobPath());
-    for (const std::string& file : order) {
-        if (!::MoveFileExA(stagingPath(file).c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH)) {
-            const DWORD error = ::GetLastError();
-            removeAll();
-            return error;
-        }
+    return ERROR_SUCCESS;
+}
+
+DWORD JobFiles::placeJobFile() {
+    // The job description file goes last: from then on the job counts as waiting.
+    if (!place(jobPath())) {
+        return ::GetLastError();
     }
     committed_ = true;
     return ERROR_SUCCESS;
+}
+
+bool JobFiles::place(const std::string& file) {
+    if (::MoveFileExA(stagingPath(file).c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    removeAll();
+    ::SetLastError(error);
+    return false;
+}
+
+std::optional<std::string> JobFiles::firstMissing() const {
+    for (const std::string& file : files_) {
+        const std::string path = file == jobPath() ? stagingPath(file) : file;
+        if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            return path;
+        }
+    }
+    return std::nullopt;
 }
 
 void JobFiles::removeAll() {

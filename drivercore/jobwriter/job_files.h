@@ -31,10 +31,21 @@ public:
     // cleared of any leftover.
     void add(const std::string& finalPath);
     // Renames every staged file to its final name, the job description file last; on failure removes
-    // them all and gives the error.
+    // them all and gives the error. The same as placeContent() and then placeJobFile().
     [[nodiscard]] DWORD commit();
+    // Renames every staged file but the job description file to its final name; on failure removes
+    // them all and gives the error. The job does not count as waiting yet: it has no "*.ini".
+    [[nodiscard]] DWORD placeContent();
+    // Renames the job description file, the last of the job; on failure removes them all.
+    [[nodiscard]] DWORD placeJobFile();
+    // After placeContent(): the first file of the job that is gone (a page or the PDF under its final
+    // name, or the job description file under its staging name), as the user's discarding of waiting
+    // jobs or a hook may remove them; nothing when every one is there.
+    [[nodiscard]] std::optional<std::string> firstMissing() const;
 
 private:
+    // Renames one staged file; on failure removes them all and keeps the error as the last error.
+    bool place(const std::string& file);
     void removeAll();
 
     std::string spoolFolder_;

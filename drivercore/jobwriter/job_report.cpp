@@ -46,8 +46,8 @@ void printReport(const JobReport& report, const char* program, UINT codePage) {
                     report.pdfFile.empty() ? "none" : out(report.pdfFile).c_str());
         std::printf("started: %s\n", report.commandLine.empty() ? "no" : out(report.commandLine).c_str());
     }
-    if (!report.note.empty()) {
-        std::printf("note: %s\n", out(report.note).c_str());
+    for (const std::string& note : report.notes) {
+        std::printf("note: %s\n", out(oneLine(note)).c_str());
     }
     std::fflush(stdout);
     if (!report.error.empty()) {

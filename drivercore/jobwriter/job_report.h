@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/system.h"
 
@@ -17,13 +18,15 @@ enum ExitCode : int {
     kNotInstalled = 3, // no installation directory or no spool folder
     kNotWritten = 4,   // a file of the job could not be written; nothing of it is left behind
     kNotStarted = 5,   // the job is complete and waits, but the post-converter was not started
+    kDiscarded = 6,    // the job was removed from the spool folder (by the user or a hook) before it was
+                       // complete; nothing of it is left
 };
 
 struct JobReport {
     int exitCode = kSubmitted;
-    std::string error;   // why the job was not written or not started
-    std::string note;    // what else the user should know
-    std::string jobFile; // the job description file, once the job is complete
+    std::string error;              // why the job was not written or not started
+    std::vector<std::string> notes; // what else the user should know, one line each
+    std::string jobFile;            // the job description file, once the job is complete
     size_t pages = 0;
     std::string pdfFile;     // empty without a PDF
     std::string commandLine; // the post-converter's, when it was started
@@ -40,7 +43,8 @@ struct JobFault {
 // The system's text for an error code on one line, or "error N" when the system has none.
 [[nodiscard]] std::string errorReason(platform::System& system, DWORD error);
 
-// The job's files and the started command on stdout; the error as one line "<program>: <error>" on
+// The job's files and the started command on stdout, then each note as a line "note: TEXT"; the error
+// as one line "<program>: <error>" on
 // stderr. The report's texts are ANSI; `codePage` CP_UTF8 writes them in UTF-8 instead, for a reader
 // on Linux.
 void printReport(const JobReport& report, const char* program, UINT codePage = CP_ACP);

@@ -1,5 +1,7 @@
-// Starting the post-converter without waiting for it.
+// Starting a program of the driver settings without waiting for it.
 #include "drivercore/jobwriter/post_converter.h"
+
+#include <utility>
 
 namespace drivercore {
 
@@ -15,17 +17,17 @@ std::string postConverterCommandLine(const std::string& program, const std::stri
     return "\"" + program + "\" " + (quote ? "\"" + jobFile + "\"" : jobFile);
 }
 
-DWORD startPostConverter(platform::System& system, const std::string& program, const std::string& jobFile) {
-    std::string commandLine = postConverterCommandLine(program, jobFile);
+DWORD startProgram(platform::System& system, const std::string& program, std::string commandLine,
+                   platform::ScopedSystemHandle* process) {
     // The program's own folder is its current folder, as when it is started from its shortcut.
     const size_t separator = program.find_last_of("\\/");
     const std::string folder = separator == std::string::npos ? std::string() : program.substr(0, separator);
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
+    PROCESS_INFORMATION started{};
     for (int attempt = 1;; ++attempt) {
         if (system.CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                  folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+                                  folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
             break;
         }
         const DWORD error = ::GetLastError();
@@ -36,8 +38,11 @@ DWORD startPostConverter(platform::System& system, const std::string& program, c
         }
         system.Sleep(kStartRetryPause);
     }
-    const platform::ScopedSystemHandle processHandle(process.hProcess, platform::SystemHandleTraits{&system});
-    const platform::ScopedSystemHandle threadHandle(process.hThread, platform::SystemHandleTraits{&system});
+    platform::ScopedSystemHandle processHandle(started.hProcess, platform::SystemHandleTraits{&system});
+    const platform::ScopedSystemHandle threadHandle(started.hThread, platform::SystemHandleTraits{&system});
+    if (process != nullptr) {
+        *process = std::move(processHandle);
+    }
     return ERROR_SUCCESS;
 }
 

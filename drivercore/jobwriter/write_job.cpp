@@ -33,9 +33,9 @@ std::optional<Manifest> readManifest(const std::wstring& path, platform::System&
     return manifest;
 }
 
-// Stages the job's files; the fault of the first that cannot be had.
+// Stages the job's files and finishes the job; the fault of the first step that fails.
 std::optional<JobFault> stageJob(JobFiles& files, const Manifest& manifest, bool withPdf,
-                                 platform::System& system, JobReport& report) {
+                                 const std::string& rootKey, platform::System& system, JobReport& report) {
     JobDescription job{manifest.title, manifest.paper, manifest.copies, {}};
     for (size_t i = 0; i < manifest.pages.size(); ++i) {
         const std::string page = files.pagePath(i);
@@ -59,10 +59,7 @@ std::optional<JobFault> stageJob(JobFiles& files, const Manifest& manifest, bool
         }
         report.pdfFile = files.pdfPath();
     }
-    if (auto error = finishJob(files, job, system)) {
-        return JobFault{kNotWritten, *error};
-    }
-    return std::nullopt;
+    return finishJob(files, job, rootKey, system, report.notes);
 }
 
 } // namespace
@@ -88,8 +85,11 @@ JobReport writeJobFromManifest(const std::wstring& manifestPath, const std::stri
     }
     JobReport report;
     JobFiles files(*spool, *base);
-    if (const auto fault = stageJob(files, *manifest, pdfConverterEnabled(rootKey), system, report)) {
-        return failed(fault->exitCode, fault->error);
+    if (const auto fault =
+            stageJob(files, *manifest, pdfConverterEnabled(rootKey), rootKey, system, report)) {
+        JobReport failure = failed(fault->exitCode, fault->error);
+        failure.notes = std::move(report.notes);
+        return failure;
     }
     report.jobFile = files.jobPath();
     report.pages = manifest->pages.size();

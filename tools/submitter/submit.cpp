@@ -61,17 +61,18 @@ std::optional<Document> loadDocument(const SubmitOptions& options, const Paper& 
                       decodeText(*bytes), paper, options.landscapePages);
 }
 
-// Writes the job's files under their staging names and commits them; the reason when one cannot be
-// written.
-std::optional<std::string> writeJob(JobFiles& files, const Document& document, const Paper& paper,
-                                    bool withPdf, const SubmitOptions& options, platform::System& system,
-                                    SubmitReport& report) {
+// Writes the job's files under their staging names and finishes the job; the fault of the first step
+// that fails.
+std::optional<drivercore::JobFault> writeJob(JobFiles& files, const Document& document, const Paper& paper,
+                                             bool withPdf, const SubmitOptions& options,
+                                             platform::System& system, SubmitReport& report) {
     drivercore::JobDescription job{document.name, paper, options.copies, {}};
     for (size_t i = 0; i < document.pages.size(); ++i) {
         const std::string page = files.pagePath(i);
         files.add(page);
         if (!writeEmfPage(platform::widen(JobFiles::stagingPath(page), CP_ACP), document, i, paper)) {
-            return "cannot write the page file " + page + ": " + errorReason(system, ::GetLastError());
+            return drivercore::JobFault{drivercore::kNotWritten, "cannot write the page file " + page + ": " +
+                                                                     errorReason(system, ::GetLastError())};
         }
         job.pageFiles.push_back(page);
     }
@@ -79,12 +80,13 @@ std::optional<std::string> writeJob(JobFiles& files, const Document& document, c
         files.add(files.pdfPath());
         if (!writeWholeFile(JobFiles::stagingPath(files.pdfPath()),
                             pdfDocument(document, paper, system.localTime()))) {
-            return "cannot write the PDF file " + files.pdfPath() + ": " +
-                   errorReason(system, ::GetLastError());
+            return drivercore::JobFault{drivercore::kNotWritten, "cannot write the PDF file " +
+                                                                     files.pdfPath() + ": " +
+                                                                     errorReason(system, ::GetLastError())};
         }
         report.pdfFile = files.pdfPath();
     }
-    return drivercore::finishJob(files, job, system);
+    return drivercore::finishJob(files, job, options.registryRoot, system, report.notes);
 }
 
 } // namespace
@@ -122,8 +124,10 @@ SubmitReport submitJob(const SubmitOptions& options, platform::System& system) {
                                                       drivercore::pdfConverterEnabled(options.registryRoot));
     SubmitReport report;
     JobFiles files(*spool, *base);
-    if (const auto writeError = writeJob(files, *document, *paper, withPdf, options, system, report)) {
-        return failed(drivercore::kNotWritten, *writeError);
+    if (const auto fault = writeJob(files, *document, *paper, withPdf, options, system, report)) {
+        SubmitReport failure = failed(fault->exitCode, fault->error);
+        failure.notes = std::move(report.notes);
+        return failure;
     }
     report.jobFile = files.jobPath();
     report.pages = document->pages.size();

@@ -172,7 +172,8 @@ TEST_F(Submit, ThePostConverterSettingsDecideWhatStarts) {
     second.jobName = "job2";
     report = submitJob(second, system);
     EXPECT_EQ(report.exitCode, drivercore::kSubmitted);
-    EXPECT_EQ(report.note, "the post-converter is off; the job waits in the spool folder");
+    EXPECT_EQ(report.notes,
+              std::vector<std::string>{"the post-converter is off; the job waits in the spool folder"});
     EXPECT_EQ(system.starts.size(), 1u) << "nothing started";
     EXPECT_TRUE(testing_support::fileExists(spool + "\\job2.ini"));
 }
@@ -184,9 +185,8 @@ TEST_F(Submit, AJobThatCannotBeHandedOverIsCompleteAndWaits) {
         const char* error;
     };
     const std::vector<Case> cases = {
-        {"transfer mode", [&] { enablePostConverter(HKEY_CURRENT_USER, L"C:\\engine.exe", 1); },
-         "the post-converter's transfer mode 1 is not the command line (0); the job waits in the spool "
-         "folder"},
+        {"transfer mode", [&] { enablePostConverter(HKEY_CURRENT_USER, L"C:\\engine.exe", 2); },
+         "the post-converter's transfer mode 2 is not one Tandora knows; the job waits in the spool folder"},
         {"no program", [&] { enablePostConverter(HKEY_CURRENT_USER, L""); },
          "the post-converter has no Executable File; the job waits in the spool folder"},
         {"start fails",
