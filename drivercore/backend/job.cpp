@@ -148,10 +148,11 @@ private:
         int shown = -1;
         const bool showProgress = settings.converter.showProgress;
         info("converting the job's " + std::to_string(count) + " pages");
+        // Runs at once report pages of several runs; the count shown only moves on.
         const Conversion conversion = convertPages(
             printed, work, *sizes, modes,
             [count, showProgress, &shown](int done) {
-                if (showProgress && done != shown) {
+                if (showProgress && done > shown) {
                     shown = done;
                     info("converting: page " + std::to_string(std::min(done + 1, count)) + " of " +
                          std::to_string(count));
