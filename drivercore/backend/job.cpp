@@ -54,6 +54,11 @@ bool nearlyFull(const std::string& folder) {
            static_cast<unsigned long long>(space.f_bavail) * space.f_frsize < 64ULL * 1024 * 1024;
 }
 
+// "1 page", "3 pages".
+std::string pagesText(int count) {
+    return std::to_string(count) + (count == 1 ? " page" : " pages");
+}
+
 bool isPdf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     char head[1024] = {};
@@ -140,14 +145,14 @@ private:
             return *stop;
         }
         const int count = static_cast<int>(sizes->size());
-        info("looking at the job's " + std::to_string(count) + " pages");
+        info("looking at the job's " + pagesText(count));
         const std::vector<PageMode> modes = planDocument(printed, work, count);
         if (cancelRequested) {
             return cancelled();
         }
         int shown = -1;
         const bool showProgress = settings.converter.showProgress;
-        info("converting the job's " + std::to_string(count) + " pages");
+        info("converting the job's " + pagesText(count));
         // Runs at once report pages of several runs; the count shown only moves on.
         const Conversion conversion = convertPages(
             printed, work, *sizes, modes,
@@ -298,7 +303,7 @@ private:
 
     Verdict handOver(const UserSetup& setup, const std::string& work, const std::string& manifestFile,
                      int count) {
-        info("handing the job's " + std::to_string(count) + " pages to the print engine");
+        info("handing the job's " + pagesText(count) + " to the print engine");
         // The writer is not interrupted: stopped halfway it could leave pages without their job.
         const WriterRun writer = runJobWriter(setup, environment_, {windowsPath(manifestFile)}, work,
                                               "writer", std::chrono::seconds(120 + count), true);
@@ -311,7 +316,7 @@ private:
         }
         switch (outcome.code) {
         case kSubmitted:
-            return Verdict{kCupsOk, "the job's " + std::to_string(count) + " pages went to the print engine"};
+            return Verdict{kCupsOk, "the job's " + pagesText(count) + " went to the print engine"};
         case kNotStarted:
             return Verdict{kCupsOk, "the job waits in the spool folder: " + reason};
         case kBadInput:

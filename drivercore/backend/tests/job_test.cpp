@@ -134,7 +134,7 @@ TEST_F(JobTest, TheSettingsTakeEffectAndTheNotesEndTheMessage) {
                                              "converter.show-progress=0\n"
                                              "note=the pre-processor C:\\\\hook.exe failed\n");
     EXPECT_EQ(verdict.exitCode, kCupsOk);
-    EXPECT_EQ(verdict.message, "the job's 1 pages went to the print engine; prepared; the pre-processor "
+    EXPECT_EQ(verdict.message, "the job's 1 page went to the print engine; prepared; the pre-processor "
                                "C:\\hook.exe failed; handed over");
     // The two US Letter pages on one landscape US Letter sheet: the page files and the PDF alike.
     const std::string text = manifest();
