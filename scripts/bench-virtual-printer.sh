@@ -1,7 +1,8 @@
 #!/bin/sh
 # The virtual printer's benchmarks (figures only; a missed goal is no failure), their rows printed for
 # docs/benchmarks.md: scripts/bench-virtual-printer.sh
-#  5. the conversion's CPU time a page against its converters alone on the same pages,
+#  5. the conversion's CPU time a page against its converters alone on the same pages, and its wall
+#     time with one and with two converter runs at once (the converter's "Threads"),
 #  6. the peak memory of the backend and of its largest tool, 1000 pages against 10,
 #  7. from lp to the first slot printer's PDF, and the whole job on three printers against the user's
 #     way without Tandora: lp of the same PDF to each of the three printers in turn.
@@ -29,6 +30,14 @@ repeat_pages "$documents/letter.pdf" 500 "$work/letter-1000.pdf"
 for document in mixed-100 letter-10 letter-1000; do
     echo "== 5/6. conversion of $document.pdf"
     "$bench" "$work/$document.pdf"
+done
+# The converter's "Threads": the same mixed pages with one and with two converter runs at once, in
+# turn, three rounds (wall time; the machine's other work weighs on both alike).
+for round in 1 2 3; do
+    for threads in 1 2; do
+        echo "== 5d. round $round: mixed-100.pdf, $threads converter runs at once"
+        "$bench" "$work/mixed-100.pdf" "$threads" | grep wall
+    done
 done
 
 echo "== 7. from lp to the printers (the demo's three printers)"

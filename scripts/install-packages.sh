@@ -10,6 +10,8 @@ packages="$packages xvfb imagemagick fonts-wine"
 # The virtual printer: CUPS's filters (any job to PDF), the page converters (poppler, pstoedit,
 # Ghostscript), qpdf, and the IPP client of the end-to-end tests.
 packages="$packages cups-filters ghostscript pstoedit qpdf cups-ipp-utils cups-client"
+# The backend reads and writes qpdf's JSON (the delivered PDF's document information and catalog).
+packages="$packages nlohmann-json3-dev"
 
 missing=""
 for package in $packages; do

@@ -2,10 +2,13 @@
 #include "drivercore/backend/conversion.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "drivercore/backend/pdf_facts.h"
 #include "drivercore/backend/process.h"
@@ -37,11 +40,50 @@ std::string numbered(const std::string& pattern, int number) {
     return pattern.substr(0, at) + std::to_string(number) + pattern.substr(at + 2);
 }
 
+// The pages done so far over all runs, told to the job as one count; runs report from several threads.
+class SharedProgress {
+public:
+    SharedProgress(const std::function<void(int)>& report, int workers)
+        : report_(report), partial_(static_cast<size_t>(workers), 0) {}
+
+    // `written` pages of the run a worker converts are complete.
+    void partial(int worker, int written) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        partial_[static_cast<size_t>(worker)] = written;
+        tell();
+    }
+
+    // A run of a worker is finished with `pages` pages.
+    void finished(int worker, int pages) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        done_ += pages;
+        partial_[static_cast<size_t>(worker)] = 0;
+        tell();
+    }
+
+private:
+    void tell() {
+        int sum = done_;
+        for (const int pages : partial_) {
+            sum += pages;
+        }
+        report_(sum);
+    }
+
+    const std::function<void(int)>& report_;
+    std::mutex mutex_;
+    int done_ = 0;
+    std::vector<int> partial_;
+};
+
+// The converter runs of one worker; files of a run are named after its first page, so that workers
+// never share one.
 class RunConverter {
 public:
     RunConverter(const std::string& pdf, const std::string& workFolder, const std::vector<PageSize>& sizes,
-                 const std::function<void(int)>& progress)
-        : pdf_(pdf), work_(workFolder), sizes_(sizes), progress_(progress) {}
+                 const std::string& fontMap, SharedProgress& progress, int worker)
+        : pdf_(pdf), work_(workFolder), sizes_(sizes), fontMap_(fontMap), progress_(progress),
+          worker_(worker) {}
 
     // The pages of the run moved to their page names; false with error_ when a step failed.
     bool convert(const PageRun& run, std::vector<ConvertedPage>& pages) {
@@ -58,10 +100,10 @@ public:
                 return false;
             }
         }
+        int converted = 0;
         for (size_t index = 0; index < run.pages.size(); ++index) {
             const int page = run.pages[index];
             const std::string made = numbered(pattern, static_cast<int>(index) + 1);
-            ConvertedPage& converted = pages[static_cast<size_t>(page - 1)];
             if (!nonEmptyFile(made)) {
                 // The vector converter writes nothing for some pages: that page alone as a picture.
                 if (run.mode == PageMode::Raster ||
@@ -81,10 +123,12 @@ public:
                 error_ = "cannot keep the page file " + file + ": " + renameError.message();
                 return false;
             }
-            converted = ConvertedPage{run.mode, file};
-            ++done_;
+            pages[static_cast<size_t>(page - 1)] = ConvertedPage{run.mode, file};
+            ++converted;
         }
-        progress_(done_);
+        std::error_code ignored;
+        fs::remove(logOf(run), ignored);
+        progress_.finished(worker_, converted);
         return true;
     }
 
@@ -92,6 +136,10 @@ public:
     [[nodiscard]] bool cancelled() const { return cancelled_; }
 
 private:
+    [[nodiscard]] std::string logOf(const PageRun& run) const {
+        return work_ + "/run" + std::to_string(run.pages.front()) + ".log";
+    }
+
     bool step(const Command& command, const char* what, const PageRun& pages) {
         const Outcome outcome = run(command);
         if (outcome.succeeded()) {
@@ -110,23 +158,25 @@ private:
     std::function<void()> ticker(const std::string& pattern, const PageRun& run) {
         return [this, pattern, run] {
             int written = 0;
+            std::error_code ignored;
             while (written < static_cast<int>(run.pages.size()) &&
-                   fs::exists(numbered(pattern, written + 1))) {
+                   fs::exists(numbered(pattern, written + 1), ignored)) {
                 ++written;
             }
             // The last file written may still be growing.
-            progress_(done_ + std::max(0, written - 1));
+            progress_.partial(worker_, std::max(0, written - 1));
         };
     }
 
     bool vector(const PageRun& run, const std::string& pattern) {
         const int pages = static_cast<int>(run.pages.size());
-        const std::string postscript = work_ + "/run.ps";
-        const std::string log = work_ + "/run.log";
+        const std::string tag = std::to_string(run.pages.front());
+        const std::string postscript = work_ + "/run" + tag + ".ps";
+        const std::string log = logOf(run);
         // Pages that are not neighbours are taken out of the document first (qpdf keeps them whole).
         std::string source = pdf_;
         if (!run.consecutive()) {
-            source = work_ + "/run.pdf";
+            source = work_ + "/run" + tag + ".pdf";
             const Command select{{"qpdf", "--empty", "--pages", pdf_, run.list(), "--", source},
                                  {},
                                  "/dev/null",
@@ -151,8 +201,7 @@ private:
         // Each page to its own EMF; text as text where it is Western, otherwise as glyph outlines.
         bool outlines = run.mode == PageMode::Outlines;
         for (int attempt = 0; attempt < 2; ++attempt) {
-            std::vector<std::string> arguments{"pstoedit", "-q",       "-f",     "emf",
-                                               "-split",   "-fontmap", fontMap()};
+            std::vector<std::string> arguments{"pstoedit", "-q", "-f", "emf", "-split", "-fontmap", fontMap_};
             if (outlines) {
                 arguments.push_back("-dt");
             }
@@ -168,23 +217,17 @@ private:
                 break;
             }
             outlines = true;
+            std::error_code ignored;
             for (int page = 1; page <= pages; ++page) {
-                fs::remove(numbered(pattern, page));
+                fs::remove(numbered(pattern, page), ignored);
             }
         }
-        fs::remove(postscript);
+        std::error_code ignored;
+        fs::remove(postscript, ignored);
         if (source != pdf_) {
-            fs::remove(source);
+            fs::remove(source, ignored);
         }
         return true;
-    }
-
-    const std::string& fontMap() {
-        if (fontMap_.empty()) {
-            fontMap_ = work_ + "/fonts.map";
-            std::ofstream(fontMap_) << kFontMap;
-        }
-        return fontMap_;
     }
 
     bool raster(const PageRun& run, const std::string& pattern) {
@@ -194,7 +237,7 @@ private:
                               "-sPageList=" + run.list(), "-sOutputFile=" + pattern, pdf_},
                              {},
                              "/dev/null",
-                             work_ + "/run.log",
+                             logOf(run),
                              std::chrono::seconds(60 + 20 * pages),
                              ticker(pattern, run)};
         return step(render, "Ghostscript", run);
@@ -203,12 +246,19 @@ private:
     const std::string& pdf_;
     const std::string& work_;
     const std::vector<PageSize>& sizes_;
-    const std::function<void(int)>& progress_;
-    int done_ = 0;
-    std::string fontMap_;
+    const std::string& fontMap_;
+    SharedProgress& progress_;
+    const int worker_;
     std::string error_;
     bool cancelled_ = false;
 };
+
+// The font map of the vector runs, written once before they start.
+std::string writeFontMap(const std::string& work) {
+    const std::string path = work + "/fonts.map";
+    std::ofstream(path) << kFontMap;
+    return path;
+}
 
 std::string millimetres(double points) {
     return std::to_string(static_cast<long>(std::lround(points * 25.4 / 72.0)));
@@ -282,22 +332,64 @@ int rasterResolution(const std::vector<PageSize>& pages, const std::vector<int>&
     return std::clamp(fitting, 10, 150);
 }
 
+int converterThreads(std::uint32_t setting) {
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned wanted = setting == 0 ? 1u : static_cast<unsigned>(std::min<std::uint32_t>(setting, 8));
+    return static_cast<int>(std::min({wanted, processors, 8u}));
+}
+
 Conversion convertPages(const std::string& pdf, const std::string& workFolder,
                         const std::vector<PageSize>& sizes, const std::vector<PageMode>& modes,
-                        const std::function<void(int)>& progress) {
+                        const std::function<void(int)>& progress, int threads) {
     Conversion conversion;
     conversion.pages.resize(modes.size(), ConvertedPage{PageMode::Text, {}});
-    RunConverter converter(pdf, workFolder, sizes, progress);
     std::vector<bool> shares;
     for (const PageSize& size : sizes) {
         shares.push_back(sharesVectorRun(size.width, size.height));
     }
-    for (const PageRun& run : pageRuns(modes, shares, kMaximumRunPages)) {
-        if (!converter.convert(run, conversion.pages)) {
-            conversion.error = converter.error();
-            conversion.cancelled = converter.cancelled();
+    const std::vector<PageRun> runs = pageRuns(modes, shares, kMaximumRunPages);
+    const bool anyVector = std::any_of(runs.begin(), runs.end(),
+                                       [](const PageRun& run) { return run.mode != PageMode::Raster; });
+    const std::string fontMap = anyVector ? writeFontMap(workFolder) : std::string();
+    const int workers = std::clamp(threads, 1, std::max(1, static_cast<int>(runs.size())));
+    SharedProgress shared(progress, workers);
+    // Each worker takes the next run until none is left or one has failed; a failure stops the others
+    // taking more, and the first failing run (in page order) is the one told.
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::optional<std::pair<std::string, bool>>> failures(runs.size());
+    const auto work = [&](int worker) {
+        RunConverter converter(pdf, workFolder, sizes, fontMap, shared, worker);
+        for (size_t index = next++; index < runs.size() && !stop; index = next++) {
+            bool converted = false;
+            try {
+                converted = converter.convert(runs[index], conversion.pages);
+            } catch (const std::exception& failure) {
+                failures[index] = std::make_pair(std::string(failure.what()), false);
+                stop = true;
+                return;
+            }
+            if (!converted) {
+                failures[index] = std::make_pair(converter.error(), converter.cancelled());
+                stop = true;
+                return;
+            }
+        }
+    };
+    if (workers == 1) {
+        work(0);
+    } else {
+        std::vector<std::jthread> pool;
+        for (int worker = 0; worker < workers; ++worker) {
+            pool.emplace_back(work, worker);
+        }
+    }
+    for (const auto& failure : failures) {
+        if (failure) {
+            conversion.error = failure->first;
+            conversion.cancelled = failure->second;
             conversion.pages.clear();
-            return conversion;
+            break;
         }
     }
     return conversion;

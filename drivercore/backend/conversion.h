@@ -2,6 +2,7 @@
 // pstoedit (EMF), raster pages through Ghostscript (BMP), run by run, with progress and a bound.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,10 +38,15 @@ readPageSizes(const std::string& pdf, const std::string& workFolder, std::string
 // 35 million pixels.
 [[nodiscard]] int rasterResolution(const std::vector<PageSize>& pages, const std::vector<int>& numbers);
 
-// Converts the pages of `pdf` as planned; pages the vector converter leaves out (it writes nothing for
-// some pages) are made raster. progress(n) is called with the number of pages done so far.
+// How many converter runs go at once for the converter's "Threads": 1 for 0, at most the number of
+// processors and at most 8.
+[[nodiscard]] int converterThreads(std::uint32_t setting);
+
+// Converts the pages of `pdf` as planned, up to `threads` converter runs at once; pages the vector
+// converter leaves out (it writes nothing for some pages) are made raster. progress(n) is called with
+// the number of pages done so far, one call at a time.
 [[nodiscard]] Conversion convertPages(const std::string& pdf, const std::string& workFolder,
                                       const std::vector<PageSize>& sizes, const std::vector<PageMode>& modes,
-                                      const std::function<void(int)>& progress);
+                                      const std::function<void(int)>& progress, int threads = 1);
 
 } // namespace backend

@@ -1,12 +1,15 @@
-// tandora-convert-bench PDF: converts a document's pages as the backend does and prints the figures of
-// docs/benchmarks.md: CPU time a page against the converters alone on the same pages, and the peak
-// memory of the backend and of its largest tool.
+// tandora-convert-bench PDF [THREADS]: converts a document's pages as the backend does (THREADS converter
+// runs at once, 1 unless given) and prints the figures of docs/benchmarks.md: CPU time a page against
+// the converters alone on the same pages, the wall time, and the peak memory of the backend and of its
+// largest tool.
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -30,7 +33,7 @@ long peakKilobytes(int who) {
     return usage.ru_maxrss;
 }
 
-int bench(const std::string& pdf) {
+int bench(const std::string& pdf, int threads) {
     const std::string work =
         std::filesystem::temp_directory_path() / ("tnd-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(work);
@@ -44,7 +47,8 @@ int bench(const std::string& pdf) {
     const double start = childSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
     const auto modes = planDocument(pdf, work, pages);
-    const Conversion conversion = convertPages(pdf, work, *sizes, modes, [](int) {});
+    const Conversion conversion = convertPages(
+        pdf, work, *sizes, modes, [](int) {}, threads);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double converted = childSeconds() - start;
     const long peakTools = peakKilobytes(RUSAGE_CHILDREN);
@@ -81,8 +85,8 @@ int bench(const std::string& pdf) {
     }
     std::filesystem::remove_all(work);
     std::printf("pages %d (raster %d)\n", pages, raster);
-    std::printf("conversion CPU %.3f s, %.1f ms a page; wall %.2f s\n", converted, 1000 * converted / pages,
-                wall);
+    std::printf("conversion CPU %.3f s, %.1f ms a page; wall %.2f s with %d converter runs at once\n",
+                converted, 1000 * converted / pages, wall, threads);
     if (floorRan) {
         std::printf("converters alone CPU %.3f s, %.1f ms a page; ratio %.2f\n", floor, 1000 * floor / pages,
                     converted / floor);
@@ -94,12 +98,12 @@ int bench(const std::string& pdf) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tandora-convert-bench PDF\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: tandora-convert-bench PDF [THREADS]\n");
         return 2;
     }
     try {
-        return bench(argv[1]);
+        return bench(argv[1], argc == 3 ? std::max(1, std::atoi(argv[2])) : 1);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s\n", failure.what());
         return 1;

@@ -10,13 +10,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "drivercore/backend/conversion.h"
+#include "drivercore/backend/delivered_pdf.h"
+#include "drivercore/backend/job_settings.h"
+#include "drivercore/backend/job_writer.h"
 #include "drivercore/backend/manifest.h"
 #include "drivercore/backend/page_plan.h"
 #include "drivercore/backend/pdf_facts.h"
 #include "drivercore/backend/process.h"
+#include "drivercore/backend/sheet_layout.h"
 #include "drivercore/backend/text_files.h"
 #include "drivercore/backend/user_setup.h"
 
@@ -25,16 +30,6 @@ namespace backend {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The job writer's exit codes (those of the job submitter).
-enum WriterExit : int {
-    kSubmitted = 0,
-    kBadInput = 2,
-    kNotInstalled = 3,
-    kNotWritten = 4,
-    kNotStarted = 5,
-    kDiscarded = 6,
-};
 
 // The job's own folder under the work folder; removed with everything in it when the job ends.
 class WorkFolder {
@@ -59,6 +54,11 @@ bool nearlyFull(const std::string& folder) {
            static_cast<unsigned long long>(space.f_bavail) * space.f_frsize < 64ULL * 1024 * 1024;
 }
 
+// "1 page", "3 pages".
+std::string pagesText(int count) {
+    return std::to_string(count) + (count == 1 ? " page" : " pages");
+}
+
 bool isPdf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     char head[1024] = {};
@@ -70,7 +70,17 @@ class Job {
 public:
     explicit Job(const JobContext& context) : context_(context), user_(context.arguments.user) {}
 
+    // The job's verdict, with the notes of the settings and of the job writer added to its message.
     Verdict run() {
+        Verdict verdict = runSteps();
+        for (const std::string& note : notes_) {
+            verdict.message += (verdict.message.empty() ? "" : "; ") + note;
+        }
+        return verdict;
+    }
+
+private:
+    Verdict runSteps() {
         std::string setupError;
         const std::string setupFile = setupFilePath(context_.setupPattern, user_, context_.home);
         std::error_code missing;
@@ -108,7 +118,6 @@ public:
         return convertAndHandOver(*setup, work.path());
     }
 
-private:
     Verdict convertAndHandOver(const UserSetup& setup, const std::string& work) {
         info("reading the job");
         const std::string pdf = work + "/job.pdf";
@@ -119,24 +128,42 @@ private:
         if (!isPdf(pdf)) {
             return refused("the job is not a PDF document (the queue hands every job over as PDF)");
         }
-        const auto sizes = readPageSizes(pdf, work, reason);
+        JobSettings settings;
+        if (const auto stop = prepare(setup, work, pdf, settings)) {
+            return *stop;
+        }
+        // The pre-processor may have changed the document.
+        if (!isPdf(pdf)) {
+            return refused("the pre-processor left the job no PDF document");
+        }
+        auto sizes = readPageSizes(pdf, work, reason);
         if (!sizes) {
             return cancelRequested ? cancelled() : refused(reason);
         }
-        info("looking at the job's " + std::to_string(sizes->size()) + " pages");
-        const std::vector<PageMode> modes = planDocument(pdf, work, static_cast<int>(sizes->size()));
+        std::string printed = pdf;
+        if (const auto stop = layOut(settings.converter, work, printed, *sizes)) {
+            return *stop;
+        }
+        const int count = static_cast<int>(sizes->size());
+        info("looking at the job's " + pagesText(count));
+        const std::vector<PageMode> modes = planDocument(printed, work, count);
         if (cancelRequested) {
             return cancelled();
         }
-        const int count = static_cast<int>(sizes->size());
         int shown = -1;
-        const Conversion conversion = convertPages(pdf, work, *sizes, modes, [count, &shown](int done) {
-            if (done != shown) {
-                shown = done;
-                info("converting: page " + std::to_string(std::min(done + 1, count)) + " of " +
-                     std::to_string(count));
-            }
-        });
+        const bool showProgress = settings.converter.showProgress;
+        info("converting the job's " + pagesText(count));
+        // Runs at once report pages of several runs; the count shown only moves on.
+        const Conversion conversion = convertPages(
+            printed, work, *sizes, modes,
+            [count, showProgress, &shown](int done) {
+                if (showProgress && done > shown) {
+                    shown = done;
+                    info("converting: page " + std::to_string(std::min(done + 1, count)) + " of " +
+                         std::to_string(count));
+                }
+            },
+            converterThreads(settings.converter.threads));
         if (conversion.cancelled || cancelRequested) {
             return cancelled();
         }
@@ -147,7 +174,19 @@ private:
             }
             return refused("the job's pages cannot be converted: " + conversion.error);
         }
-        Manifest manifest{context_.arguments.title, context_.arguments.copies, jobPaper(*sizes), pdf, {}};
+        std::string delivered = printed;
+        if (settings.pdf.enabled) {
+            info("making the job's PDF");
+            const DeliveredPdf made =
+                makeDeliveredPdf(printed, work, count, settings.pdf, work + "/delivered.pdf");
+            if (!made.step.done()) {
+                // The settings cannot make it fail, a tool can: the job waits, its reason shown.
+                return stepFailed(made.step, work, "the job's PDF cannot be made", false);
+            }
+            delivered = made.path;
+        }
+        Manifest manifest{
+            context_.arguments.title, context_.arguments.copies, jobPaper(*sizes), delivered, {}};
         for (size_t i = 0; i < sizes->size(); ++i) {
             manifest.pages.push_back(
                 ManifestPage{conversion.pages[i].mode, (*sizes)[i], conversion.pages[i].file});
@@ -161,46 +200,129 @@ private:
         return handOver(setup, work, manifestFile, count);
     }
 
+    // The job writer's --prepare: the user's settings into `settings`, or the verdict that stops the job.
+    std::optional<Verdict> prepare(const UserSetup& setup, const std::string& work, const std::string& pdf,
+                                   JobSettings& settings) {
+        info("reading the user's settings");
+        const std::string settingsFile = work + "/job.settings";
+        const WriterRun writer =
+            runJobWriter(setup, environment_, {"--prepare", windowsPath(pdf), windowsPath(settingsFile)},
+                         work, "prepare", std::chrono::seconds(120), false);
+        gather(writer.notes);
+        if (writer.outcome.kind == Outcome::Kind::Cancelled) {
+            return cancelled();
+        }
+        if (writer.outcome.kind != Outcome::Kind::Exited) {
+            return held("the job writer " + setup.jobWriter + " under " + setup.wine +
+                        " did not finish preparing the job (" + describe(writer.outcome, writer.command) +
+                        ")");
+        }
+        switch (writer.outcome.code) {
+        case kSubmitted:
+            break;
+        case kNotInstalled:
+            return held("Tandora in the Wine prefix of user " + user_ +
+                        " cannot take jobs: " + writer.reason);
+        case kNotWritten:
+            return held("the job's settings cannot be written: " + writer.reason);
+        default:
+            return held("the job writer " + setup.jobWriter + " could not prepare the job (" +
+                        describe(writer.outcome, writer.command) +
+                        (writer.reason.empty() ? std::string() : ": " + writer.reason) +
+                        "); is Tandora installed in " + setup.winePrefix + "?");
+        }
+        const std::string text = readFile(settingsFile);
+        // The file holds the PDF passwords in plain text: it goes as soon as it is read.
+        std::error_code ignored;
+        fs::remove(settingsFile, ignored);
+        std::string error;
+        const auto parsed = parseJobSettings(text, error);
+        if (!parsed) {
+            return held("the user's settings cannot be read (" + error + ")");
+        }
+        settings = *parsed;
+        gather(settings.notes);
+        return std::nullopt;
+    }
+
+    // Pages per sheet: `printed` and `sizes` become the laid-out PDF's, or the verdict that stops the job.
+    std::optional<Verdict> layOut(const ConverterJobSettings& converter, const std::string& work,
+                                  std::string& printed, std::vector<PageSize>& sizes) {
+        if (!offeredPagesPerSheet(converter.pagesPerSheet)) {
+            gather({"pages per sheet " + std::to_string(converter.pagesPerSheet) +
+                    " is not one of 1, 2, 4, 6, 9 and 16: one page a sheet"});
+            return std::nullopt;
+        }
+        const int perSheet = static_cast<int>(converter.pagesPerSheet);
+        if (perSheet == 1) {
+            return std::nullopt;
+        }
+        info("laying out " + std::to_string(perSheet) + " pages a sheet");
+        const std::string laidOut = work + "/laid-out.pdf";
+        const StepOutcome step = layOutSheets(printed, work, static_cast<int>(sizes.size()),
+                                              planSheets(sizes, perSheet), converter.drawBorders, laidOut);
+        if (!step.done()) {
+            return stepFailed(
+                step, work, "the job's pages cannot be laid out " + std::to_string(perSheet) + " to a sheet",
+                true);
+        }
+        std::string reason;
+        auto laidOutSizes = readPageSizes(laidOut, work, reason);
+        if (!laidOutSizes) {
+            return cancelRequested ? cancelled() : refused("the laid-out pages cannot be read: " + reason);
+        }
+        printed = laidOut;
+        sizes = std::move(*laidOutSizes);
+        return std::nullopt;
+    }
+
+    // A step's tool that failed: cancelled, missing (held), out of disk (held), else as `documentFault`
+    // says: refused when the document is to blame, held otherwise.
+    static Verdict stepFailed(const StepOutcome& step, const std::string& work, const std::string& what,
+                              bool documentFault) {
+        switch (step.kind) {
+        case StepOutcome::Kind::Cancelled:
+            return cancelled();
+        case StepOutcome::Kind::Missing:
+            return held(what + ": " + step.error + " (scripts/install-packages.sh installs the tools)");
+        default:
+            break;
+        }
+        if (nearlyFull(work)) {
+            return held("the disk of " + work + " is full (" + step.error + ")");
+        }
+        return documentFault ? refused(what + ": " + step.error) : held(what + ": " + step.error);
+    }
+
+    void gather(const std::vector<std::string>& notes) {
+        for (const std::string& note : notes) {
+            info("note: " + note);
+            notes_.push_back(oneLine(note));
+        }
+    }
+
     Verdict handOver(const UserSetup& setup, const std::string& work, const std::string& manifestFile,
                      int count) {
-        info("handing the job's " + std::to_string(count) + " pages to the print engine");
-        const std::string output = work + "/writer.out";
-        const std::string errors = work + "/writer.err";
-        Command writer{{setup.wine, setup.jobWriter, windowsPath(manifestFile)},
-                       environment_,
-                       output,
-                       errors,
-                       std::chrono::seconds(120 + count),
-                       {}};
+        info("handing the job's " + pagesText(count) + " to the print engine");
         // The writer is not interrupted: stopped halfway it could leave pages without their job.
-        const Outcome outcome = [&] {
-            sigset_t blocked;
-            sigemptyset(&blocked);
-            sigaddset(&blocked, SIGTERM);
-            sigset_t previous;
-            ::sigprocmask(SIG_BLOCK, &blocked, &previous);
-            const Outcome result = backend::run(writer);
-            ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-            return result;
-        }();
-        std::string reason = firstLine(readFile(errors));
-        const std::string prefix = "TndJobWriter: ";
-        if (reason.compare(0, prefix.size(), prefix) == 0) {
-            reason = reason.substr(prefix.size());
-        }
+        const WriterRun writer = runJobWriter(setup, environment_, {windowsPath(manifestFile)}, work,
+                                              "writer", std::chrono::seconds(120 + count), true);
+        gather(writer.notes);
+        const std::string& reason = writer.reason;
+        const Outcome& outcome = writer.outcome;
         if (outcome.kind != Outcome::Kind::Exited) {
             return held("the job writer " + setup.jobWriter + " under " + setup.wine + " did not finish (" +
-                        describe(outcome, writer) + ")");
+                        describe(outcome, writer.command) + ")");
         }
         switch (outcome.code) {
         case kSubmitted:
-            return Verdict{kCupsOk, "the job's " + std::to_string(count) + " pages went to the print engine"};
+            return Verdict{kCupsOk, "the job's " + pagesText(count) + " went to the print engine"};
         case kNotStarted:
             return Verdict{kCupsOk, "the job waits in the spool folder: " + reason};
         case kBadInput:
             return refused("the job writer refused the job: " + reason);
         case kNotInstalled:
-            return held("Tandora is not installed in the Wine prefix of user " + user_ + ": " + reason);
+            return held("Tandora in the Wine prefix of user " + user_ + " cannot take jobs: " + reason);
         case kNotWritten:
             return held("the job's files cannot be written: " + reason);
         case kDiscarded:
@@ -209,9 +331,9 @@ private:
         default:
             break;
         }
-        return held("the job writer " + setup.jobWriter + " could not run (" + describe(outcome, writer) +
-                    (reason.empty() ? std::string() : ": " + reason) + "); is Tandora installed in " +
-                    setup.winePrefix + "?");
+        return held("the job writer " + setup.jobWriter + " could not run (" +
+                    describe(outcome, writer.command) + (reason.empty() ? std::string() : ": " + reason) +
+                    "); is Tandora installed in " + setup.winePrefix + "?");
     }
 
     static Verdict cancelled() { return Verdict{kCupsOk, "the job was cancelled; its files are removed"}; }
@@ -219,6 +341,7 @@ private:
     const JobContext& context_;
     const std::string user_;
     std::vector<std::string> environment_;
+    std::vector<std::string> notes_; // of the settings and of both runs of the job writer
 };
 
 } // namespace

@@ -28,8 +28,19 @@ void redirect(const std::string& path, int target, int flags) {
     }
 }
 
+// A null-terminated array of the strings, for exec; built before fork, since the backend may run tools
+// from several threads at once and a child of a threaded process should do little before exec.
+std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (const std::string& text : strings) {
+        pointers.push_back(const_cast<char*>(text.c_str()));
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // The child's side of run(): never returns.
-[[noreturn]] void startChild(const Command& command) {
+[[noreturn]] void startChild(const Command& command, char* const* argv, char* const* envp) {
     ::setsid();
     // Signals the backend ignores or catches are the default again in the tool.
     std::signal(SIGTERM, SIG_DFL);
@@ -40,20 +51,10 @@ void redirect(const std::string& path, int target, int flags) {
     redirect("/dev/null", STDIN_FILENO, O_RDONLY);
     redirect(command.outputFile, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
     redirect(command.errorFile, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
-    std::vector<char*> argv;
-    for (const std::string& argument : command.arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    if (command.environment.empty()) {
-        ::execvp(argv[0], argv.data());
+    if (envp == nullptr) {
+        ::execvp(argv[0], argv);
     } else {
-        std::vector<char*> envp;
-        for (const std::string& variable : command.environment) {
-            envp.push_back(const_cast<char*>(variable.c_str()));
-        }
-        envp.push_back(nullptr);
-        ::execvpe(argv[0], argv.data(), envp.data());
+        ::execvpe(argv[0], argv, envp);
     }
     ::_exit(127);
 }
@@ -82,12 +83,14 @@ Outcome run(const Command& command) {
         outcome.kind = cancelRequested ? Outcome::Kind::Cancelled : Outcome::Kind::NotStarted;
         return outcome;
     }
+    std::vector<char*> argv = pointersTo(command.arguments);
+    std::vector<char*> envp = pointersTo(command.environment);
     const pid_t pid = ::fork();
     if (pid < 0) {
         return outcome;
     }
     if (pid == 0) {
-        startChild(command);
+        startChild(command, argv.data(), command.environment.empty() ? nullptr : envp.data());
     }
     const auto deadline = std::chrono::steady_clock::now() + command.limit;
     auto pause = std::chrono::milliseconds(2);

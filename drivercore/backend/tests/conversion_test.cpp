@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <vector>
+#include <algorithm>
+#include <thread>
 
 #include "drivercore/backend/pdf_facts.h"
+#include "drivercore/backend/process.h"
 
 namespace backend {
 namespace {
@@ -69,12 +72,62 @@ TEST_F(ConversionTest, EachPageBecomesTheFileOfItsMode) {
     }
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 4);
-    // Nothing but the page files, the converter's log and its font map is left in the work folder: no
-    // PostScript, no page extracts, no numbered converter output.
+    // Nothing but the page files and the converter's font map is left in the work folder: no
+    // PostScript, no page extracts, no numbered converter output, no logs.
     for (const auto& entry : fs::directory_iterator(work_)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name.rfind("page", 0) == 0 || name == "run.log" || name == "fonts.map") << name;
+        EXPECT_TRUE(name.rfind("page", 0) == 0 || name == "fonts.map") << name;
     }
+}
+
+TEST_F(ConversionTest, RunsAtOnceGiveThePagesOfRunsOneAfterAnother) {
+    const std::vector<PageSize> sizes{{595.276, 841.89}, {841.89, 595.276}, {612, 792}, {595.276, 841.89}};
+    const std::vector<PageMode> modes{PageMode::Text, PageMode::Outlines, PageMode::Raster, PageMode::Text};
+    const std::string alone = work_ + "/alone";
+    const std::string together = work_ + "/together";
+    fs::create_directories(alone);
+    fs::create_directories(together);
+    const Conversion first = convertPages(
+        kDocument, alone, sizes, modes, [](int) {}, 1);
+    std::vector<int> progress;
+    const Conversion second = convertPages(
+        kDocument, together, sizes, modes, [&progress](int done) { progress.push_back(done); }, 4);
+    ASSERT_TRUE(first.error.empty()) << first.error;
+    ASSERT_TRUE(second.error.empty()) << second.error;
+    ASSERT_EQ(second.pages.size(), 4u);
+    for (size_t page = 0; page < 4; ++page) {
+        EXPECT_EQ(second.pages[page].mode, first.pages[page].mode);
+        EXPECT_EQ(fs::path(second.pages[page].file).filename(), fs::path(first.pages[page].file).filename());
+        EXPECT_EQ(fs::file_size(second.pages[page].file), fs::file_size(first.pages[page].file)) << page + 1;
+    }
+    // The count told covers every page, once all are done, and never more.
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 4);
+    EXPECT_LE(*std::max_element(progress.begin(), progress.end()), 4);
+    for (const auto& entry : fs::directory_iterator(together)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.rfind("page", 0) == 0 || name == "fonts.map") << name;
+    }
+}
+
+TEST_F(ConversionTest, CancellingStopsRunsAtOnce) {
+    const std::vector<PageSize> sizes{{595.276, 841.89}, {841.89, 595.276}, {612, 792}, {595.276, 841.89}};
+    const std::vector<PageMode> modes{PageMode::Text, PageMode::Outlines, PageMode::Raster, PageMode::Text};
+    const Conversion conversion = convertPages(
+        kDocument, work_, sizes, modes, [](int done) { cancelRequested = done >= 1 ? 1 : 0; }, 3);
+    cancelRequested = 0;
+    EXPECT_TRUE(conversion.cancelled);
+    EXPECT_FALSE(conversion.error.empty());
+    EXPECT_TRUE(conversion.pages.empty());
+}
+
+TEST_F(ConversionTest, ThreadsAreOneForZeroAndAtMostTheProcessorsAndEight) {
+    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    EXPECT_EQ(converterThreads(0), 1);
+    EXPECT_EQ(converterThreads(1), 1);
+    EXPECT_EQ(converterThreads(2), std::min(2, processors));
+    EXPECT_EQ(converterThreads(999), std::min(8, processors));
+    EXPECT_EQ(converterThreads(4294967295u), std::min(8, processors));
 }
 
 TEST_F(ConversionTest, RasterResolutionShrinksForHugePages) {
