@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <memory>
 
 #include "driverui/driver_settings.h"
@@ -44,8 +46,9 @@ std::string pdfInfo(const std::string& pdfWindowsPath, const std::string& option
 
 // The document catalog's entries as qpdf shows the uncompressed file.
 std::string catalog(const std::string& pdfWindowsPath, const std::string& password = "") {
-    return unixOutput("qpdf --password=" + shellQuote(password) + " --show-object=$(qpdf --password=" +
-                      shellQuote(password) + " --show-object=trailer " + shellQuote(unixPath(pdfWindowsPath)) +
+    return unixOutput("qpdf --password=" + shellQuote(password) +
+                      " --show-object=$(qpdf --password=" + shellQuote(password) + " --show-object=trailer " +
+                      shellQuote(unixPath(pdfWindowsPath)) +
                       " | sed -n 's/.*\\/Root \\([0-9]*\\) \\([0-9]*\\) R.*/\\1,\\2/p') " +
                       shellQuote(unixPath(pdfWindowsPath)));
 }
@@ -90,25 +93,44 @@ protected:
     }
     static void changePdf(const std::function<void(lumo::PdfSettings&)>& edit) {
         change<lumo::PdfSettings>(
-            [](lumo::PdfSettings& r) { return lumo::loadPdfSettings(r, kUserThenMachine, lumo::kProductKeyPath, L""); },
-            [](const lumo::PdfSettings& r) { return lumo::savePdfSettings(r, lumo::kCurrentUser, lumo::kProductKeyPath); },
+            [](lumo::PdfSettings& r) {
+                return lumo::loadPdfSettings(r, kUserThenMachine, lumo::kProductKeyPath, L"");
+            },
+            [](const lumo::PdfSettings& r) {
+                return lumo::savePdfSettings(r, lumo::kCurrentUser, lumo::kProductKeyPath);
+            },
             edit);
     }
     static void changeConverter(const std::function<void(lumo::ConverterSettings&)>& edit) {
         change<lumo::ConverterSettings>(
             [](lumo::ConverterSettings& r) {
-                return lumo::loadConverterSettings(r, kUserThenMachine, lumo::kProductKeyPath, lumo::kCurrentSession,
-                                                   L"");
+                return lumo::loadConverterSettings(r, kUserThenMachine, lumo::kProductKeyPath,
+                                                   lumo::kCurrentSession, L"");
             },
             [](const lumo::ConverterSettings& r) {
                 return lumo::saveConverterSettings(r, lumo::kCurrentUser, lumo::kProductKeyPath);
             },
             edit);
     }
+    static void changeHook(DWORD kind, const std::function<void(lumo::ApplicationSettings&)>& edit) {
+        change<lumo::ApplicationSettings>(
+            [kind](lumo::ApplicationSettings& r) {
+                return lumo::loadApplicationSettings(kind, r, kUserThenMachine, lumo::kProductKeyPath,
+                                                     lumo::kCurrentSession, L"");
+            },
+            [kind](const lumo::ApplicationSettings& r) {
+                return lumo::saveApplicationSettings(kind, r, lumo::kCurrentUser, lumo::kProductKeyPath);
+            },
+            edit);
+    }
     static void changeEmf(const std::function<void(lumo::EmfSettings&)>& edit) {
         change<lumo::EmfSettings>(
-            [](lumo::EmfSettings& r) { return lumo::loadEmfSettings(r, kUserThenMachine, lumo::kProductKeyPath, L""); },
-            [](const lumo::EmfSettings& r) { return lumo::saveEmfSettings(r, lumo::kCurrentUser, lumo::kProductKeyPath); },
+            [](lumo::EmfSettings& r) {
+                return lumo::loadEmfSettings(r, kUserThenMachine, lumo::kProductKeyPath, L"");
+            },
+            [](const lumo::EmfSettings& r) {
+                return lumo::saveEmfSettings(r, lumo::kCurrentUser, lumo::kProductKeyPath);
+            },
             edit);
     }
 
@@ -123,7 +145,8 @@ struct PdfCase {
     std::function<void(const std::string& delivered)> check;
 };
 
-template <size_t N> void setText(wchar_t (&field)[N], const std::wstring& text) {
+template <size_t N>
+void setText(wchar_t (&field)[N], const std::wstring& text) {
     ::lstrcpynW(field, text.c_str(), static_cast<int>(N));
 }
 
@@ -141,8 +164,8 @@ TEST_F(VirtualPrinterSettings, ThePdfPagesSettingsShapeTheDeliveredPdf) {
          [](const std::string& pdf) {
              EXPECT_NE(pdfInfo(pdf).find("exit"), std::string::npos) << "opens without its password";
              EXPECT_NE(pdfInfo(pdf, "-upw 'open sesame'").find("Pages:          2"), std::string::npos);
-             const std::string owner = unixOutput("qpdf --password=Owner-Pass --show-encryption " +
-                                                  shellQuote(unixPath(pdf)));
+             const std::string owner =
+                 unixOutput("qpdf --password=Owner-Pass --show-encryption " + shellQuote(unixPath(pdf)));
              EXPECT_NE(owner.find("R = 6"), std::string::npos) << owner;
              EXPECT_NE(owner.find("Supplied password is owner password"), std::string::npos) << owner;
              EXPECT_NE(owner.find("print high resolution: not allowed"), std::string::npos) << owner;
@@ -201,7 +224,8 @@ TEST_F(VirtualPrinterSettings, ThePdfPagesSettingsShapeTheDeliveredPdf) {
         {"empty information keeps the application's title; colour stays without grey",
          [](lumo::PdfSettings&) {},
          [](const std::string& pdf) {
-             EXPECT_NE(pdfInfo(pdf).find("Title:          Settings job"), std::string::npos) << pdfInfo(pdf);
+             EXPECT_NE(pdfInfo(pdf).find("Title:          Tandora mixed test document"), std::string::npos)
+                 << pdfInfo(pdf);
              EXPECT_GT(colouredPixels(pdf), 0);
              EXPECT_NE(catalog(pdf).find("/PageLayout /SinglePage"), std::string::npos) << catalog(pdf);
          }},
@@ -228,7 +252,8 @@ TEST_F(VirtualPrinterSettings, PagesPerSheetReachThePrintersAndThePdfAlike) {
     });
     testing_support::TempFolder folder;
     const std::string series = unixPath(folder / "series.pdf");
-    ASSERT_EQ(send("qpdf --empty --pages " + shellQuote(document("mixed.pdf")) + " 1,4,1,4 -- " + shellQuote(series)),
+    ASSERT_EQ(send("qpdf --empty --pages " + shellQuote(document("mixed.pdf")) + " 1,4,1,4 -- " +
+                   shellQuote(series)),
               0);
     const PrintedJob job = print("-t 'Two a sheet' " + shellQuote(series));
     for (const std::string& printer : slotPrinters()) {
@@ -248,9 +273,9 @@ TEST_F(VirtualPrinterSettings, PagesPerSheetReachThePrintersAndThePdfAlike) {
     ASSERT_NE(open, std::string::npos) << halves;
     EXPECT_LT(std::atof(halves.c_str() + open + 1), 0.15) << halves;
     // The border: a dark line across the middle of the sheet's left cell's edge.
-    const std::string border = unixOutput("cd \"$(mktemp -d)\" && pdftoppm -r 72 -gray -singlefile " +
-                                          shellQuote(unixPath(job.delivered)) +
-                                          " s && convert s.pgm -crop 421x1+0+297 +repage -format '%[fx:minima]' info:");
+    const std::string border = unixOutput(
+        "cd \"$(mktemp -d)\" && pdftoppm -r 72 -gray -singlefile " + shellQuote(unixPath(job.delivered)) +
+        " s && convert s.pgm -crop 421x1+0+297 +repage -format '%[fx:minima]' info:");
     EXPECT_LT(std::atof(border.c_str()), 0.5) << border;
 }
 
@@ -268,7 +293,8 @@ TEST_F(VirtualPrinterSettings, EmfCopiesAndTheOutputFolderFollowTheSettings) {
     const auto copiesBefore = testing_support::folderEntries(copies);
     changeEmf([](lumo::EmfSettings& s) { s.enabled = 1; });
     const std::string missing = output / "not yet";
-    changeConverter([&](lumo::ConverterSettings& s) { setText(s.outputDirectory, platform::widen(missing, CP_ACP)); });
+    changeConverter(
+        [&](lumo::ConverterSettings& s) { setText(s.outputDirectory, platform::widen(missing, CP_ACP)); });
 
     const Snapshot before = snapshot();
     std::string lp;
@@ -332,7 +358,8 @@ TEST_F(VirtualPrinterSettings, SecuritySetOnThePdfPageProtectsTheNextJob) {
     EXPECT_TRUE(automation::postClick(security, IDOK));
     EXPECT_TRUE(automation::waitForWindowGone(security, 10s));
     ASSERT_TRUE(automation::postClick(page, IDC_PDF_INFO));
-    const HWND description = automation::waitForWindow({L"Description", L"#32770", preferences.processId()}, 10s);
+    const HWND description =
+        automation::waitForWindow({L"Description", L"#32770", preferences.processId()}, 10s);
     ASSERT_NE(description, nullptr);
     EXPECT_TRUE(automation::setEditText(description, IDC_DESCRIPTION_AUTHOR, L"Page User"));
     EXPECT_TRUE(automation::postClick(description, IDOK));
@@ -349,6 +376,101 @@ TEST_F(VirtualPrinterSettings, SecuritySetOnThePdfPageProtectsTheNextJob) {
     for (const std::string& printer : slotPrinters()) {
         EXPECT_EQ(testing_support::pdfPageCount(job.printed.at(printer)), 2) << printer;
     }
+}
+
+// The probe's "key=value" record, once it is written.
+std::string probeValue(const std::string& record, const std::string& key) {
+    std::string text;
+    automation::waitUntil([&] { return testing_support::fileExists(record); }, 30s);
+    text = testing_support::fileExists(record) ? testing_support::readFile(record) : std::string();
+    const size_t start = text.find(key + "=");
+    return start == std::string::npos
+               ? std::string()
+               : text.substr(start + key.size() + 1, text.find('\n', start) - start - key.size() - 1);
+}
+
+// The path a message carried: UTF-16 bytes as hexadecimal, up to the terminating zero.
+std::string carriedPath(const std::string& hex) {
+    std::wstring path;
+    for (size_t i = 0; i + 4 <= hex.size(); i += 4) {
+        const auto byte = [&](size_t at) { return std::stoi(hex.substr(at, 2), nullptr, 16); };
+        const wchar_t c = static_cast<wchar_t>(byte(i) | (byte(i + 2) << 8));
+        if (c == 0) {
+            break;
+        }
+        path.push_back(c);
+    }
+    return platform::narrow(path, CP_UTF8);
+}
+
+// Receivers of the hooks as a user's programs would be: a window for WM_COPYDATA, a named pipe server.
+class Receiver {
+public:
+    Receiver(std::initializer_list<std::pair<const char*, std::string>> variables) {
+        for (const auto& [name, value] : variables) {
+            ::SetEnvironmentVariableA(name, value.c_str());
+        }
+        started_ = program_.start(automation::siblingCommand("tnd-hook-probe.exe"));
+        for (const auto& [name, value] : variables) {
+            ::SetEnvironmentVariableA(name, nullptr);
+        }
+    }
+    [[nodiscard]] bool started() const { return started_; }
+    ~Receiver() {
+        if (program_.running()) {
+            program_.kill();
+        }
+    }
+
+private:
+    automation::Program program_;
+    bool started_ = false;
+};
+
+// The pre-processor gets the document before its pages are made (here by WM_COPYDATA to a window), the
+// pre-converter the complete job description before the engine sees the job (here through a named
+// pipe), and the job prints as always.
+TEST_F(VirtualPrinterSettings, ThePreHooksReceiveTheJobOnItsWayToThePrinters) {
+    changeHook(lumo::kPreprocessor, [](lumo::ApplicationSettings& s) {
+        s.enabled = 1;
+        s.transferMode = lumo::kTransferCopyData;
+        setText(s.windowClass, L"TndJobWatcher");
+        s.messageId = 4711;
+        s.timeout = 20000;
+    });
+    changeHook(lumo::kPreconverter, [](lumo::ApplicationSettings& s) {
+        s.enabled = 1;
+        s.transferMode = lumo::kTransferPipe;
+        setText(s.pipeName, L"tnd-job-watcher");
+        s.pipeMessageSize = 2048;
+        s.timeout = 20000;
+    });
+    testing_support::TempFolder records;
+    const std::string windowRecord = records / "window.txt";
+    const std::string pipeRecord = records / "pipe.txt";
+    const Receiver window{{"TND_PROBE_ROLE", "window"},
+                          {"TND_PROBE_CLASS", "TndJobWatcher"},
+                          {"TND_PROBE_RECORD", windowRecord}};
+    const Receiver pipe{{"TND_PROBE_ROLE", "pipe"},
+                        {"TND_PROBE_PIPE", "\\\\.\\pipe\\tnd-job-watcher"},
+                        {"TND_PROBE_RECORD", pipeRecord}};
+    ASSERT_TRUE(window.started() && pipe.started());
+    ASSERT_TRUE(
+        automation::waitUntil([] { return ::FindWindowW(L"TndJobWatcher", nullptr) != nullptr; }, 20s));
+
+    const PrintedJob job = print("-t 'Watched job' " + shellQuote(document("letter.pdf")));
+    for (const std::string& printer : slotPrinters()) {
+        EXPECT_EQ(testing_support::pdfPageCount(job.printed.at(printer)), 2) << printer;
+    }
+    EXPECT_EQ(probeValue(windowRecord, "data"), "4711");
+    const std::string document = carriedPath(probeValue(windowRecord, "bytes"));
+    EXPECT_EQ(document.substr(0, 2), "Z:") << document;
+    EXPECT_EQ(document.substr(document.size() - 4), ".pdf") << document;
+    const std::string description = carriedPath(probeValue(pipeRecord, "bytes"));
+    EXPECT_EQ(probeValue(pipeRecord, "bytes").size(), 2048u * 2) << "one message of the pipe's size";
+    EXPECT_EQ(::lstrcmpiA(description.substr(0, spoolFolder().size()).c_str(), spoolFolder().c_str()), 0)
+        << description;
+    EXPECT_EQ(description.substr(description.size() - 8), ".ini.tmp") << description;
 }
 
 } // namespace
