@@ -10,6 +10,7 @@
 
 #include "drivercore/jobwriter/metafile_holders.h"
 #include "drivercore/jobwriter/page_fit.h"
+#include "drivercore/jobwriter/pen_record.h"
 #include "drivercore/jobwriter/raster_page.h"
 #include "drivercore/jobwriter/vector_page.h"
 #include "platform/text.h"
@@ -27,11 +28,17 @@ void useHundredthsOfMillimetres(HDC dc) {
     ::SetViewportExtEx(dc, ::GetDeviceCaps(dc, HORZRES), ::GetDeviceCaps(dc, VERTRES), nullptr);
 }
 
+struct Playback {
+    LineWidths lines;
+    double pageUnitsPerLogical = 0; // hundredths of a millimetre on the sheet per logical unit of the page
+};
+
 // The converter fills each shape and then outlines it with a hairline pen of the fill's colour, which a
 // printer draws a device pixel wide around every glyph: text prints bold. Shapes are filled without
-// the outline, as the document filled them.
-int CALLBACK playFilledWithoutOutline(HDC dc, HANDLETABLE* handles, const ENHMETARECORD* record, int count,
-                                      LPARAM) {
+// the outline, as the document filled them. Pens are bounded by the line normalisation.
+int CALLBACK playPageRecord(HDC dc, HANDLETABLE* handles, const ENHMETARECORD* record, int count,
+                            LPARAM context) {
+    const Playback& playback = *reinterpret_cast<const Playback*>(context);
     switch (record->iType) {
     case EMR_POLYGON:
     case EMR_POLYGON16:
@@ -40,6 +47,15 @@ int CALLBACK playFilledWithoutOutline(HDC dc, HANDLETABLE* handles, const ENHMET
         const HGDIOBJ pen = ::SelectObject(dc, ::GetStockObject(NULL_PEN));
         ::PlayEnhMetaFileRecord(dc, handles, record, static_cast<UINT>(count));
         ::SelectObject(dc, pen);
+        break;
+    }
+    case EMR_CREATEPEN:
+    case EMR_EXTCREATEPEN: {
+        const auto bounded = boundedPen(*record, playback.lines, playback.pageUnitsPerLogical);
+        const auto* pen = bounded ? reinterpret_cast<const ENHMETARECORD*>(bounded->data()) : record;
+        if (pen->iType != EMR_EXTCREATEPEN || !playExtCreatePen(handles, *pen, static_cast<UINT>(count))) {
+            ::PlayEnhMetaFileRecord(dc, handles, pen, static_cast<UINT>(count));
+        }
         break;
     }
     default:
@@ -60,10 +76,11 @@ void drawRaster(HDC dc, const RasterPage& raster, const RECT& place) {
 } // namespace
 
 std::optional<JobFault> writePageEmf(const std::wstring& path, const ManifestPage& page, const Paper& paper,
-                                     const std::wstring& title, platform::System& system) {
+                                     const std::wstring& title, platform::System& system,
+                                     const LineWidths& lines) {
     // The page file is checked before anything is made of it.
     std::string error;
-    std::variant<ScopedMetafile, RasterPage> source;
+    std::variant<VectorPage, RasterPage> source;
     if (page.kind == ManifestPage::Kind::Vector) {
         auto vector = openVectorPage(page.file, page.widthPt100 / kPt100PerTwip,
                                      page.heightPt100 / kPt100PerTwip, error);
@@ -89,8 +106,12 @@ std::optional<JobFault> writePageEmf(const std::wstring& path, const ManifestPag
     }
     useHundredthsOfMillimetres(dc.get());
     const RECT place = fit.pageRect();
-    if (const auto* vector = std::get_if<ScopedMetafile>(&source)) {
-        ::EnumEnhMetaFile(dc.get(), vector->get(), playFilledWithoutOutline, nullptr, &place);
+    if (const auto* vector = std::get_if<VectorPage>(&source)) {
+        // A raster page has no lines; a vector page's pens are measured where they land on the sheet.
+        const LONG frameWidth = vector->frame.right - vector->frame.left;
+        Playback playback{lines,
+                          frameWidth > 0 ? vector->unitOnFrame * (place.right - place.left) / frameWidth : 0};
+        ::EnumEnhMetaFile(dc.get(), vector->metafile.get(), playPageRecord, &playback, &place);
     } else {
         drawRaster(dc.get(), std::get<RasterPage>(source), place);
     }

@@ -78,8 +78,8 @@ std::optional<Scale> scaleOf(const Mapping& mapping) {
 
 } // namespace
 
-std::optional<ScopedMetafile> openVectorPage(const std::wstring& path, double widthTwips, double heightTwips,
-                                             std::string& error) {
+std::optional<VectorPage> openVectorPage(const std::wstring& path, double widthTwips, double heightTwips,
+                                         std::string& error) {
     const std::string name = platform::narrow(path, CP_ACP);
     ScopedMetafile source(::GetEnhMetaFileW(path.c_str()));
     if (!source) {
@@ -113,12 +113,13 @@ std::optional<ScopedMetafile> openVectorPage(const std::wstring& path, double wi
         return std::lround(pixels * header->szlMillimeters.cy * 100 / header->szlDevice.cy);
     };
     header->rclFrame = RECTL{frameX(0), frameY(0), frameX(widthTwips), frameY(heightTwips)};
-    ScopedMetafile framed(::SetEnhMetaFileBits(size, bits.data()));
-    if (!framed) {
+    VectorPage page{ScopedMetafile(::SetEnhMetaFileBits(size, bits.data())), header->rclFrame,
+                    scale->x * header->szlMillimeters.cx * 100 / header->szlDevice.cx};
+    if (!page.metafile) {
         error = "the page file " + name + " is damaged: the system does not take it as an EMF";
         return std::nullopt;
     }
-    return framed;
+    return page;
 }
 
 } // namespace drivercore

@@ -7,6 +7,8 @@
 // the page had it.
 #pragma once
 
+#include <windows.h>
+
 #include <optional>
 #include <string>
 
@@ -14,9 +16,15 @@
 
 namespace drivercore {
 
+struct VectorPage {
+    ScopedMetafile metafile;
+    RECTL frame{};          // the whole page, hundredths of a millimetre of the reference device
+    double unitOnFrame = 0; // the length of one logical unit across, in the same units, by the file's mapping
+};
+
 // The page of `widthTwips` x `heightTwips` from `path`, framed as the whole page; nothing, with the
 // reason, when the file is missing, no EMF, or has a mapping this cannot place.
-[[nodiscard]] std::optional<ScopedMetafile> openVectorPage(const std::wstring& path, double widthTwips,
-                                                           double heightTwips, std::string& error);
+[[nodiscard]] std::optional<VectorPage> openVectorPage(const std::wstring& path, double widthTwips,
+                                                       double heightTwips, std::string& error);
 
 } // namespace drivercore

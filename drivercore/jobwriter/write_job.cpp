@@ -4,11 +4,14 @@
 #include <windows.h>
 
 #include <optional>
+#include <vector>
 
 #include "drivercore/jobwriter/driver_settings_read.h"
+#include "drivercore/jobwriter/emf_copies.h"
 #include "drivercore/jobwriter/finish_job.h"
 #include "drivercore/jobwriter/hand_over.h"
 #include "drivercore/jobwriter/job_files.h"
+#include "drivercore/jobwriter/job_settings.h"
 #include "drivercore/jobwriter/manifest.h"
 #include "drivercore/jobwriter/page_emf.h"
 #include "drivercore/jobwriter/spool_folder.h"
@@ -33,15 +36,29 @@ std::optional<Manifest> readManifest(const std::wstring& path, platform::System&
     return manifest;
 }
 
-// Stages the job's files and finishes the job; the fault of the first step that fails.
+// What becomes of the job's EMF pages; the group's defaults (nothing) and a note when it cannot be read.
+EmfOutputSettings emfOutput(const std::string& rootKey, platform::System& system,
+                            std::vector<std::string>& notes) {
+    auto settings = loadEmfOutputSettings(rootKey);
+    if (!settings) {
+        notes.push_back(defaultsNote("EMF", "Converter\\EMF", system, ::GetLastError()));
+        return {};
+    }
+    return *settings;
+}
+
+// Stages the job's files, keeps the user's EMF copies of the pages and finishes the job; the fault of
+// the first step that fails.
 std::optional<JobFault> stageJob(JobFiles& files, const Manifest& manifest, bool withPdf,
-                                 const std::string& rootKey, platform::System& system, JobReport& report) {
+                                 const EmfOutputSettings& emf, EmfCopies& copies, const std::string& rootKey,
+                                 platform::System& system, JobReport& report) {
     JobDescription job{manifest.title, manifest.paper, manifest.copies, {}};
     for (size_t i = 0; i < manifest.pages.size(); ++i) {
         const std::string page = files.pagePath(i);
         files.add(page);
         const std::wstring staging = platform::widen(JobFiles::stagingPath(page), CP_ACP);
-        if (auto fault = writePageEmf(staging, manifest.pages[i], manifest.paper, manifest.title, system)) {
+        if (auto fault =
+                writePageEmf(staging, manifest.pages[i], manifest.paper, manifest.title, system, emf.lines)) {
             return fault;
         }
         job.pageFiles.push_back(page);
@@ -59,6 +76,11 @@ std::optional<JobFault> stageJob(JobFiles& files, const Manifest& manifest, bool
         }
         report.pdfFile = files.pdfPath();
     }
+    if (emf.keepCopies) {
+        if (auto note = copyStagedPages(copies, job.pageFiles, system)) {
+            report.notes.push_back(std::move(*note));
+        }
+    }
     return finishJob(files, job, rootKey, system, report.notes);
 }
 
@@ -71,7 +93,7 @@ JobReport writeJobFromManifest(const std::wstring& manifestPath, const std::stri
     if (!manifest) {
         return failed(kBadInput, error);
     }
-    const auto spool = findSpoolFolder(rootKey, error);
+    const auto spool = findJobFolder(rootKey, loadOutputDirectory(rootKey), system, error);
     if (!spool) {
         return failed(kNotInstalled, error);
     }
@@ -85,12 +107,15 @@ JobReport writeJobFromManifest(const std::wstring& manifestPath, const std::stri
     }
     JobReport report;
     JobFiles files(*spool, *base);
+    const EmfOutputSettings emf = emfOutput(rootKey, system, report.notes);
+    EmfCopies copies;
     if (const auto fault =
-            stageJob(files, *manifest, pdfConverterEnabled(rootKey), rootKey, system, report)) {
+            stageJob(files, *manifest, pdfConverterEnabled(rootKey), emf, copies, rootKey, system, report)) {
         JobReport failure = failed(fault->exitCode, fault->error);
         failure.notes = std::move(report.notes);
         return failure;
     }
+    copies.keep();
     report.jobFile = files.jobPath();
     report.pages = manifest->pages.size();
     handOver(rootKey, system, report);

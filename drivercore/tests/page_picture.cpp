@@ -24,6 +24,34 @@ std::optional<RECTL> emfFrame(const std::string& path) {
     return header.rclFrame;
 }
 
+namespace {
+
+int CALLBACK collectPens(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
+    auto& pens = *reinterpret_cast<std::vector<PenOfPage>*>(data);
+    if (record->iType == EMR_CREATEPEN && record->nSize >= sizeof(EMRCREATEPEN)) {
+        EMRCREATEPEN pen{};
+        std::memcpy(&pen, record, sizeof(pen));
+        pens.push_back({record->iType, pen.lopn.lopnStyle, pen.lopn.lopnWidth.x});
+    } else if (record->iType == EMR_EXTCREATEPEN && record->nSize >= 8 + 5 * 4 + 2 * 4) {
+        // The file's EXTLOGPEN32 follows the record's five DWORDs: its style, then its width.
+        DWORD fields[2]{};
+        std::memcpy(fields, reinterpret_cast<const BYTE*>(record) + 8 + 5 * 4, sizeof(fields));
+        pens.push_back({record->iType, fields[0], LONG(fields[1])});
+    }
+    return 1;
+}
+
+} // namespace
+
+std::vector<PenOfPage> pensOf(const std::string& path) {
+    std::vector<PenOfPage> pens;
+    const drivercore::ScopedMetafile metafile(::GetEnhMetaFileA(path.c_str()));
+    if (metafile) {
+        ::EnumEnhMetaFile(nullptr, metafile.get(), collectPens, &pens, nullptr);
+    }
+    return pens;
+}
+
 std::optional<InkBox> inkBox(const std::string& path, const PlayWindow& window) {
     const drivercore::ScopedMetafile metafile(::GetEnhMetaFileA(path.c_str()));
     if (!metafile) {

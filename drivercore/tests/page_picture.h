@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace drivercore_tests {
 
@@ -35,6 +36,16 @@ struct PlayWindow {
     double windowHeightMm = 0;
 };
 [[nodiscard]] std::optional<InkBox> inkBox(const std::string& path, const PlayWindow& window);
+
+// A pen that a page creates, in record order: from EMR_CREATEPEN (style and width of its LOGPEN) or
+// EMR_EXTCREATEPEN (of its EXTLOGPEN32; a cosmetic pen there is one device pixel wide, whatever its width
+// says).
+struct PenOfPage {
+    DWORD type;
+    DWORD style;
+    LONG width; // logical units
+};
+[[nodiscard]] std::vector<PenOfPage> pensOf(const std::string& path);
 
 // A 24-bit BMP, white, with black from pixel column `left` to `right` (excluded) and row `top` to
 // `bottom` (excluded, rows counted from the top), stored bottom-up as Ghostscript stores it.
