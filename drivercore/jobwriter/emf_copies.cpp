@@ -14,9 +14,13 @@ namespace drivercore {
 
 namespace {
 
+// The system's sentence without its full stop, as the note goes on after it.
 std::string noteOf(const std::string& what, platform::System& system, DWORD error) {
-    return what + ": " + errorReason(system, error) +
-           "; the job prints without its EMF copies (\"Save to EMF\" on the EMF page)";
+    std::string reason = errorReason(system, error);
+    if (reason.size() > 1 && reason.back() == '.') {
+        reason.pop_back();
+    }
+    return what + ": " + reason + "; the job prints without its EMF copies (\"Save to EMF\" on the EMF page)";
 }
 
 } // namespace

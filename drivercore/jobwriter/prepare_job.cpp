@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "drivercore/jobwriter/job_settings.h"
 #include "drivercore/jobwriter/settings_file.h"
@@ -95,6 +96,7 @@ PrepareReport prepareJob(const std::wstring& document, const std::wstring& setti
         settings.notes.push_back(preprocessor.note.empty() ? "the pre-processor failed"
                                                            : utf8OfAnsi(oneLine(preprocessor.note)));
         if (auto failure = write()) {
+            failure->notes = std::move(settings.notes);
             return std::move(*failure);
         }
     }
@@ -102,8 +104,12 @@ PrepareReport prepareJob(const std::wstring& document, const std::wstring& setti
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD result = ::GetLastError();
         ::DeleteFileW(staging.c_str());
-        return refused(kNotWritten, "cannot give the settings file its name " + utf8Of(settingsPath) + ": " +
-                                        utf8OfAnsi(errorReason(system, result)));
+        // The pre-processor has run: what it said still reaches the user.
+        PrepareReport failure =
+            refused(kNotWritten, "cannot give the settings file its name " + utf8Of(settingsPath) + ": " +
+                                     utf8OfAnsi(errorReason(system, result)));
+        failure.notes = std::move(settings.notes);
+        return failure;
     }
     PrepareReport report;
     report.notes = std::move(settings.notes);

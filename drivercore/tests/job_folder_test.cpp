@@ -78,6 +78,9 @@ TEST_F(JobFolder, AnUnusableFolderHoldsTheJobInBothModesAndNothingIsWritten) {
          "the output folder " + output + " (" + setting + ": " + stored + ") does not exist"},
         {"a file", platform::widen(stored, CP_ACP), [&] { testing_support::writeFile(output, "a file"); },
          "the output folder " + output + " (" + setting + ": " + stored + ") is a file, not a folder"},
+        // Under Wine, Z: is the Linux root; not even root can make a file in /proc.
+        {"a folder that takes no new file", L"Z:\\proc", [] {},
+         "the output folder Z:\\proc (" + setting + ") does not take new files: "},
         {"a folder without a drive", L"Output", [] {},
          "the output folder Output (" + setting + ") is not a full path"},
         // A character of neither the Western nor the Japanese code page.
@@ -95,10 +98,14 @@ TEST_F(JobFolder, AnUnusableFolderHoldsTheJobInBothModesAndNothingIsWritten) {
 
         const PrepareReport prepared = prepare();
         EXPECT_EQ(prepared.exitCode, drivercore::kNotInstalled);
-        EXPECT_EQ(platform::narrow(platform::widen(prepared.error, CP_UTF8), CP_ACP), c.error);
+        const std::string preparedError = platform::narrow(platform::widen(prepared.error, CP_UTF8), CP_ACP);
         const JobReport report = writeJob();
         EXPECT_EQ(report.exitCode, drivercore::kNotInstalled);
-        EXPECT_EQ(report.error, c.error);
+        for (const std::string& error : {preparedError, report.error}) {
+            EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+            EXPECT_GT(error.size(), c.error.back() == ' ' ? c.error.size() : 0)
+                << "the system's reason is missing";
+        }
         EXPECT_EQ(report.jobFile, "");
 
         EXPECT_EQ(testing_support::folderEntries(work), workBefore) << "the settings file was written";

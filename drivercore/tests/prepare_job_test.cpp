@@ -362,8 +362,11 @@ TEST_F(PrepareJob, ARefusedJobWritesNothingAndRunsNoPreprocessor) {
 // The name itself unusable (a folder there): the staged file goes again and the job is held.
 TEST_F(PrepareJob, ASettingsFileThatCannotTakeItsNameLeavesNoStagedFile) {
     ASSERT_TRUE(::CreateDirectoryA(settingsFile.c_str(), nullptr));
+    hookAnswer = {HookOutcome::Result::Failed, "the pre-processor timed out", ""};
     const PrepareReport report = run();
     EXPECT_EQ(report.exitCode, drivercore::kNotWritten);
+    // It ran before the name was given: the user still learns what it said.
+    EXPECT_EQ(report.notes, std::vector<std::string>{"the pre-processor timed out"});
     const std::string error = "cannot give the settings file its name " + settingsFile + ": ";
     EXPECT_EQ(report.error.substr(0, error.size()), error);
     EXPECT_FALSE(testing_support::fileExists(settingsFile + ".tmp"));
