@@ -36,12 +36,15 @@ std::optional<Manifest> readManifest(const std::wstring& path, platform::System&
     return manifest;
 }
 
-// What becomes of the job's EMF pages; the group's defaults (nothing) and a note when it cannot be read.
+// What becomes of the job's EMF pages. A group in neither hive is all off, as the installation leaves
+// it; one that cannot be read is all off with a note.
 EmfOutputSettings emfOutput(const std::string& rootKey, platform::System& system,
                             std::vector<std::string>& notes) {
     auto settings = loadEmfOutputSettings(rootKey);
     if (!settings) {
-        notes.push_back(defaultsNote("EMF", "Converter\\EMF", system, ::GetLastError()));
+        if (const DWORD error = ::GetLastError(); error != ERROR_PATH_NOT_FOUND) {
+            notes.push_back(defaultsNote("EMF", "Converter\\EMF", system, error));
+        }
         return {};
     }
     return *settings;

@@ -133,15 +133,27 @@ TEST_F(EmfPageSettings, AJobThatIsNotWrittenLeavesNoCopies) {
     EXPECT_TRUE(system.processStarts.empty());
 }
 
-TEST_F(EmfPageSettings, AGroupThatCannotBeReadIsANoteAndTheJobTakesItsDefaults) {
-    ::RegDeleteTreeW(HKEY_CURRENT_USER, (registry.path() + L"\\Converter\\EMF").c_str());
-    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, (registry.path() + L"\\Converter\\EMF").c_str());
-    const JobReport report = writeJob();
-    ASSERT_EQ(report.exitCode, drivercore::kSubmitted) << report.error;
+// A group in neither hive is all off, without a word; one that cannot be read (a number of 8 bytes) is
+// all off with a note.
+TEST_F(EmfPageSettings, AGroupThatCannotBeReadIsAllOffWithANote) {
+    for (const HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        ::RegDeleteTreeW(hive, (registry.path() + L"\\Converter\\EMF").c_str());
+    }
+    const JobReport missing = writeJob();
+    ASSERT_EQ(missing.exitCode, drivercore::kSubmitted) << missing.error;
+    EXPECT_EQ(missing.notes, std::vector<std::string>{});
+
+    setEmf(L"Enabled", 1);
+    registry.setRaw(HKEY_LOCAL_MACHINE, L"Converter\\EMF", L"Normalize lines", REG_QWORD,
+                    std::string(8, '\1'));
+    testing_support::removeTree(spool);
+    testing_support::createFolders(spool);
+    const JobReport damaged = writeJob();
+    ASSERT_EQ(damaged.exitCode, drivercore::kSubmitted) << damaged.error;
     const std::string note = "the settings of the EMF page (\"Converter\\EMF\") cannot be read (";
-    ASSERT_EQ(report.notes.size(), 1u);
-    EXPECT_EQ(report.notes[0].substr(0, note.size()), note);
-    EXPECT_TRUE(report.notes[0].ends_with("): the job takes their defaults")) << report.notes[0];
+    ASSERT_EQ(damaged.notes.size(), 1u);
+    EXPECT_EQ(damaged.notes[0].substr(0, note.size()), note);
+    EXPECT_TRUE(damaged.notes[0].ends_with("): the job takes their defaults")) << damaged.notes[0];
     EXPECT_FALSE(testing_support::folderExists(copies));
 }
 
