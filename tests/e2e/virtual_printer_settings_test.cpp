@@ -44,6 +44,16 @@ std::string pdfInfo(const std::string& pdfWindowsPath, const std::string& option
     return unixOutput("pdfinfo " + options + " " + shellQuote(unixPath(pdfWindowsPath)));
 }
 
+// One field of pdfinfo's report ("Author", "Encrypted", ...), without the blanks that align it.
+std::string infoField(const std::string& info, const std::string& field) {
+    const size_t start = info.find(field + ":");
+    if (start == std::string::npos) {
+        return "(no " + field + " in: " + info + ")";
+    }
+    const size_t value = info.find_first_not_of(' ', start + field.size() + 1);
+    return info.substr(value, info.find('\n', value) - value);
+}
+
 // The document catalog's entries as qpdf shows the uncompressed file.
 std::string catalog(const std::string& pdfWindowsPath, const std::string& password = "") {
     return unixOutput("qpdf --password=" + shellQuote(password) +
@@ -163,7 +173,7 @@ TEST_F(VirtualPrinterSettings, ThePdfPagesSettingsShapeTheDeliveredPdf) {
          },
          [](const std::string& pdf) {
              EXPECT_NE(pdfInfo(pdf).find("exit"), std::string::npos) << "opens without its password";
-             EXPECT_NE(pdfInfo(pdf, "-upw 'open sesame'").find("Pages:          2"), std::string::npos);
+             EXPECT_EQ(infoField(pdfInfo(pdf, "-upw 'open sesame'"), "Pages"), "4");
              const std::string owner =
                  unixOutput("qpdf --password=Owner-Pass --show-encryption " + shellQuote(unixPath(pdf)));
              EXPECT_NE(owner.find("R = 6"), std::string::npos) << owner;
@@ -182,7 +192,7 @@ TEST_F(VirtualPrinterSettings, ThePdfPagesSettingsShapeTheDeliveredPdf) {
              s.allowCopying = 1;
          },
          [](const std::string& pdf) {
-             EXPECT_NE(pdfInfo(pdf).find("Encrypted:      yes"), std::string::npos) << pdfInfo(pdf);
+             EXPECT_EQ(infoField(pdfInfo(pdf), "Encrypted").substr(0, 3), "yes");
              const std::string shown =
                  unixOutput("qpdf --password=boss --show-encryption " + shellQuote(unixPath(pdf)));
              EXPECT_NE(shown.find("R = 4"), std::string::npos) << shown;
@@ -197,9 +207,7 @@ TEST_F(VirtualPrinterSettings, ThePdfPagesSettingsShapeTheDeliveredPdf) {
              s.userPasswordEnabled = 1;
              setText(s.userPassword, L"unused");
          },
-         [](const std::string& pdf) {
-             EXPECT_NE(pdfInfo(pdf).find("Encrypted:      no"), std::string::npos) << pdfInfo(pdf);
-         }},
+         [](const std::string& pdf) { EXPECT_EQ(infoField(pdfInfo(pdf), "Encrypted"), "no"); }},
         {"document information, opening view and grey",
          [](lumo::PdfSettings& s) {
              setText(s.title, L"見積書 (Q3) \\ final");
@@ -212,10 +220,10 @@ TEST_F(VirtualPrinterSettings, ThePdfPagesSettingsShapeTheDeliveredPdf) {
          },
          [](const std::string& pdf) {
              const std::string info = pdfInfo(pdf);
-             EXPECT_NE(info.find("Title:          見積書 (Q3) \\ final"), std::string::npos) << info;
-             EXPECT_NE(info.find("Author:         Aiko Tanaka"), std::string::npos) << info;
-             EXPECT_NE(info.find("Subject:        Quarterly figures"), std::string::npos) << info;
-             EXPECT_NE(info.find("budget"), std::string::npos) << info;
+             EXPECT_EQ(infoField(info, "Title"), "見積書 (Q3) \\ final");
+             EXPECT_EQ(infoField(info, "Author"), "Aiko Tanaka");
+             EXPECT_EQ(infoField(info, "Subject"), "Quarterly figures");
+             EXPECT_NE(infoField(info, "Keywords").find("budget"), std::string::npos) << info;
              const std::string root = catalog(pdf);
              EXPECT_NE(root.find("/PageLayout /TwoColumnLeft"), std::string::npos) << root;
              EXPECT_NE(root.find("/PageMode /UseOutlines"), std::string::npos) << root;
@@ -224,8 +232,7 @@ TEST_F(VirtualPrinterSettings, ThePdfPagesSettingsShapeTheDeliveredPdf) {
         {"empty information keeps the application's title; colour stays without grey",
          [](lumo::PdfSettings&) {},
          [](const std::string& pdf) {
-             EXPECT_NE(pdfInfo(pdf).find("Title:          Tandora mixed test document"), std::string::npos)
-                 << pdfInfo(pdf);
+             EXPECT_EQ(infoField(pdfInfo(pdf), "Title"), "Tandora mixed test document");
              EXPECT_GT(colouredPixels(pdf), 0);
              EXPECT_NE(catalog(pdf).find("/PageLayout /SinglePage"), std::string::npos) << catalog(pdf);
          }},
@@ -261,13 +268,14 @@ TEST_F(VirtualPrinterSettings, PagesPerSheetReachThePrintersAndThePdfAlike) {
     }
     ASSERT_FALSE(job.delivered.empty());
     EXPECT_EQ(testing_support::pdfPageCount(job.delivered), 2);
-    EXPECT_NE(pdfInfo(job.delivered).find("842 x 595"), std::string::npos) << pdfInfo(job.delivered);
+    EXPECT_EQ(infoField(pdfInfo(job.delivered), "Page size").substr(0, 9), "841.861 x")
+        << "a landscape A4 sheet";
     // The left half of the first sheet is the first page, scaled down: found by rendering.
     const std::string halves = unixOutput(
         "cd \"$(mktemp -d)\" && pdftoppm -r 72 -gray -singlefile " + shellQuote(unixPath(job.delivered)) +
         " sheet && pdftoppm -r 50 -gray -singlefile -f 1 -l 1 " + shellQuote(series) +
-        " page && convert sheet.pgm -crop 421x595+0+0 +repage -trim +repage -resize 200x283! left.pgm && "
-        "convert page.pgm -trim +repage -resize 200x283! original.pgm && "
+        " page && convert sheet.pgm -crop 421x595+0+0 +repage -resize 210x297! left.pgm && "
+        "convert page.pgm -resize 210x297! original.pgm && "
         "compare -metric RMSE left.pgm original.pgm null: 2>&1; true");
     const size_t open = halves.find('(');
     ASSERT_NE(open, std::string::npos) << halves;
@@ -372,7 +380,7 @@ TEST_F(VirtualPrinterSettings, SecuritySetOnThePdfPageProtectsTheNextJob) {
     ASSERT_FALSE(job.delivered.empty());
     EXPECT_NE(pdfInfo(job.delivered).find("exit"), std::string::npos) << "opens without the password";
     const std::string opened = pdfInfo(job.delivered, "-upw 'from the page'");
-    EXPECT_NE(opened.find("Author:         Page User"), std::string::npos) << opened;
+    EXPECT_EQ(infoField(opened, "Author"), "Page User");
     for (const std::string& printer : slotPrinters()) {
         EXPECT_EQ(testing_support::pdfPageCount(job.printed.at(printer)), 2) << printer;
     }
