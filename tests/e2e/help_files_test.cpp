@@ -58,7 +58,10 @@ const std::vector<HelpFile>& helpFiles() {
           "Tnd3UI.exe",
           "/m",
           "はがき",
-          "A3ﾉﾋﾞ"}},
+          "A3ﾉﾋﾞ",
+          "Pages per Sheet",
+          "Document security preferences",
+          "Tandora EMF"}},
         {"HelpEn.pdf",
          "DejaVuSans",
          {"Tandora 3(Setting Window)",
@@ -81,7 +84,10 @@ const std::vector<HelpFile>& helpFiles() {
           "/m",
           "はがき",
           "A3ﾉﾋﾞ",
-          "Can not disable all printers"}},
+          "Can not disable all printers",
+          "Pages per Sheet",
+          "Document security preferences",
+          "Tandora EMF"}},
     };
     return files;
 }
