@@ -31,6 +31,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The longest the job writer waits for one hook: five minutes for the window or pipe and as long for the
+// answer (the job writer's own bound on "Timeout"). The pre-processor runs in --prepare; the
+// pre-converter and the post-converter in the hand-over.
+constexpr std::chrono::seconds kLongestHookWait{2 * 300};
+
 // The job's own folder under the work folder; removed with everything in it when the job ends.
 class WorkFolder {
 public:
@@ -207,7 +212,7 @@ private:
         const std::string settingsFile = work + "/job.settings";
         const WriterRun writer =
             runJobWriter(setup, environment_, {"--prepare", windowsPath(pdf), windowsPath(settingsFile)},
-                         work, "prepare", std::chrono::seconds(120), false);
+                         work, "prepare", std::chrono::seconds(120) + kLongestHookWait, false);
         gather(writer.notes);
         if (writer.outcome.kind == Outcome::Kind::Cancelled) {
             return cancelled();
@@ -305,8 +310,9 @@ private:
                      int count) {
         info("handing the job's " + pagesText(count) + " to the print engine");
         // The writer is not interrupted: stopped halfway it could leave pages without their job.
-        const WriterRun writer = runJobWriter(setup, environment_, {windowsPath(manifestFile)}, work,
-                                              "writer", std::chrono::seconds(120 + count), true);
+        const WriterRun writer =
+            runJobWriter(setup, environment_, {windowsPath(manifestFile)}, work, "writer",
+                         std::chrono::seconds(120 + count) + 2 * kLongestHookWait, true);
         gather(writer.notes);
         const std::string& reason = writer.reason;
         const Outcome& outcome = writer.outcome;

@@ -23,6 +23,9 @@ struct HookCall {
 
 // The time-out when "Timeout" is 0.
 inline constexpr DWORD kDefaultHookTimeout = 60000;
+// The longest a job waits at each step of a hook, whatever "Timeout" says (the page takes nine digits,
+// days): the CUPS backend's bound on the job writer allows for this much, twice a hook.
+inline constexpr DWORD kLongestHookTimeout = 300000;
 // How often a window or pipe that is not there yet is looked for again.
 inline constexpr DWORD kHookPollInterval = 100;
 

@@ -2,6 +2,7 @@
 // delivered the way its transfer mode says.
 #include "drivercore/jobwriter/hooks.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "drivercore/jobwriter/hook_transfer.h"
@@ -67,9 +68,9 @@ HookOutcome runHook(HookStage stage, const std::string& rootKey, const std::wstr
     if (settings->enabled == 0) {
         return HookOutcome{};
     }
-    const HookCall call{facts.name, *settings,
-                        settings->timeout != 0 ? settings->timeout : kDefaultHookTimeout, facts.before,
-                        consequence};
+    const DWORD timeout =
+        settings->timeout == 0 ? kDefaultHookTimeout : std::min(settings->timeout, kLongestHookTimeout);
+    const HookCall call{facts.name, *settings, timeout, facts.before, consequence};
     switch (settings->transferMode) {
     case lumo::kTransferCommandLine:
         return deliverOnCommandLine(call, path, system);

@@ -435,6 +435,7 @@ TEST_F(Hooks, APreHookOnTheCommandLineIsWaitedForWithinItsTimeoutAndThePostConve
     };
     const std::vector<Case> cases = {
         {"ends well", HookStage::Preconverter, 0, {}, {60000}, "", false},
+        {"a time-out of days is five minutes", HookStage::Preprocessor, 999999999, {}, {300000}, "", false},
         {"ends with a code",
          HookStage::Preprocessor,
          20000,
