@@ -14,6 +14,7 @@
 
 #include "drivercore/backend/pdf_facts.h"
 #include "drivercore/backend/process.h"
+#include "drivercore/backend/tests/scratch_folder.h"
 
 namespace backend {
 namespace {
@@ -35,15 +36,9 @@ EmfBounds boundsOf(const std::string& path) {
     return bounds;
 }
 
-class ConversionTest : public testing::Test {
+class ConversionTest : public testing_support::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        work_ = fs::temp_directory_path() / ("tnd-conversion-" + std::to_string(::getpid()));
-        fs::remove_all(work_);
-        fs::create_directories(work_);
-    }
-    void TearDown() override { fs::remove_all(work_); }
-    std::string work_;
+    ConversionTest() : ScratchFolderTest("tnd-conversion-") {}
 };
 
 TEST_F(ConversionTest, EachPageBecomesTheFileOfItsMode) {

@@ -13,6 +13,7 @@
 
 #include "drivercore/backend/pdf_protection.h"
 #include "drivercore/backend/tests/pdf_fixture.h"
+#include "drivercore/backend/tests/scratch_folder.h"
 #include "drivercore/backend/text_files.h"
 
 namespace backend {
@@ -25,15 +26,13 @@ using testing_support::pdfinfoField;
 const std::string kLetter = TND_TEST_DOCUMENTS "/letter.pdf";
 const std::string kMixed = TND_TEST_DOCUMENTS "/mixed.pdf";
 
-class DeliveredPdfTest : public testing::Test {
+class DeliveredPdfTest : public testing_support::ScratchFolderTest {
 protected:
+    DeliveredPdfTest() : ScratchFolderTest("tnd-delivered-") {}
     void SetUp() override {
-        work_ = fs::temp_directory_path() / ("tnd-delivered-" + std::to_string(::getpid()));
-        fs::remove_all(work_);
-        fs::create_directories(work_);
+        ScratchFolderTest::SetUp();
         output_ = work_ + "/delivered.pdf";
     }
-    void TearDown() override { fs::remove_all(work_); }
 
     // The delivered PDF of a document of `pages` pages.
     DeliveredPdf make(const std::string& source, const PdfJobSettings& pdf,
@@ -76,7 +75,6 @@ protected:
         return output;
     }
 
-    std::string work_;
     std::string output_;
 };
 

@@ -1,5 +1,6 @@
 // The job writer's run: its notes, its reason without the program's name, its exit code, its bound.
 #include "drivercore/backend/job_writer.h"
+#include "drivercore/backend/tests/scratch_folder.h"
 
 #include <unistd.h>
 
@@ -19,12 +20,11 @@ TEST(JobWriterTest, NotesAreTheNoteLinesOfItsOutput) {
     EXPECT_TRUE(notesOf("").empty());
 }
 
-class JobWriterRunTest : public testing::Test {
+class JobWriterRunTest : public testing_support::ScratchFolderTest {
 protected:
+    JobWriterRunTest() : ScratchFolderTest("tnd-writer-") {}
     void SetUp() override {
-        work_ = fs::temp_directory_path() / ("tnd-writer-" + std::to_string(::getpid()));
-        fs::remove_all(work_);
-        fs::create_directories(work_);
+        ScratchFolderTest::SetUp();
         // "wine" is the shell here, the job writer a script that says what a job writer says.
         setup_.wine = "/bin/sh";
         setup_.jobWriter = work_ + "/writer.sh";
@@ -33,9 +33,7 @@ protected:
                                            "[ \"$1\" = slow ] && sleep 30\n"
                                            "exit 3\n";
     }
-    void TearDown() override { fs::remove_all(work_); }
 
-    std::string work_;
     UserSetup setup_;
 };
 

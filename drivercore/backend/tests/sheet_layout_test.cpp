@@ -13,6 +13,7 @@
 
 #include "drivercore/backend/conversion.h"
 #include "drivercore/backend/tests/pdf_fixture.h"
+#include "drivercore/backend/tests/scratch_folder.h"
 
 namespace backend {
 namespace {
@@ -28,14 +29,9 @@ constexpr PageSize kA4Landscape{841.89, 595.28};
 constexpr PageSize kLetter{612, 792};
 constexpr double kDpi = 40;
 
-class SheetLayoutTest : public testing::Test {
+class SheetLayoutTest : public testing_support::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        work_ = fs::temp_directory_path() / ("tnd-sheets-" + std::to_string(::getpid()));
-        fs::remove_all(work_);
-        fs::create_directories(work_);
-    }
-    void TearDown() override { fs::remove_all(work_); }
+    SheetLayoutTest() : ScratchFolderTest("tnd-sheets-") {}
 
     std::vector<PageSize> sizesOf(const std::string& pdf) {
         std::string reason;
@@ -43,8 +39,6 @@ protected:
         EXPECT_TRUE(sizes) << reason;
         return sizes.value_or(std::vector<PageSize>{});
     }
-
-    std::string work_;
 };
 
 // The mean difference of grey levels between the page rendered alone and the sheet's pixels where the
