@@ -7,15 +7,20 @@
 
 namespace drivercore_tests {
 
-void ConvertedJob::SetUp() {
-    testing_support::createFolders(spool);
-    testing_support::createFolders(work);
+void installForJobs(testing_support::TestRegistryRoot& registry, const std::string& installation,
+                    const std::string& engine) {
+    testing_support::createFolders(installation + "\\Output");
     testing_support::writeFile(engine, "MZ");
     registry.setInstallationDirectory(installation);
     registry.setNumber(HKEY_LOCAL_MACHINE, L"Application\\Postconverter", L"Enabled", 1);
     registry.setText(HKEY_LOCAL_MACHINE, L"Application\\Postconverter", L"Executable File",
                      platform::widen(engine, CP_ACP));
     registry.setNumber(HKEY_LOCAL_MACHINE, L"Application\\Postconverter", L"Transfer Mode", 0);
+}
+
+void ConvertedJob::SetUp() {
+    installForJobs(registry, installation, engine);
+    testing_support::createFolders(work);
     // Every group present, as the installation leaves them: none falls back to its defaults.
     registry.setNumber(HKEY_LOCAL_MACHINE, L"Converter", L"Enabled", 1);
     registry.setNumber(HKEY_LOCAL_MACHINE, L"Converter\\PDF", L"Enabled", 0);

@@ -16,6 +16,11 @@
 
 namespace drivercore_tests {
 
+// An installation in the test's registry root that the job writer takes jobs into: its spool folder, and
+// an engine file as the post-converter on the command line (a fake system only records its start).
+void installForJobs(testing_support::TestRegistryRoot& registry, const std::string& installation,
+                    const std::string& engine);
+
 class ConvertedJob : public ::testing::Test {
 protected:
     testing_support::TempFolder root;

@@ -13,6 +13,7 @@
 
 #include "drivercore/jobwriter/job_files.h"
 #include "drivercore/jobwriter/write_job.h"
+#include "drivercore/tests/converted_job.h"
 #include "drivercore/tests/page_picture.h"
 #include "engine/emf_records.h"
 #include "engine/job_description.h"
@@ -43,15 +44,8 @@ protected:
     std::vector<std::string> inputs; // the files the manifest names
 
     void SetUp() override {
-        testing_support::createFolders(spool);
+        drivercore_tests::installForJobs(registry, installation, engine);
         testing_support::createFolders(work);
-        // The engine is a file there; the fake system only records its start.
-        testing_support::writeFile(engine, "MZ");
-        registry.setInstallationDirectory(installation);
-        registry.setNumber(HKEY_LOCAL_MACHINE, L"Application\\Postconverter", L"Enabled", 1);
-        registry.setText(HKEY_LOCAL_MACHINE, L"Application\\Postconverter", L"Executable File",
-                         platform::widen(engine, CP_ACP));
-        registry.setNumber(HKEY_LOCAL_MACHINE, L"Application\\Postconverter", L"Transfer Mode", 0);
         registry.setNumber(HKEY_LOCAL_MACHINE, L"Converter\\PDF", L"Enabled", 1);
         system.clock = testing_support::makeLocalTime(2026, 12, 24, 9, 30, 0);
         for (const char* name : {"a4-portrait.emf", "a4-landscape.emf"}) {
