@@ -39,7 +39,8 @@ cp "$manifest" "$TEST_OUT/job.manifest"
 pdf=$(linux "$(sed -n 's/^pdf=//p' "$manifest")")
 cp "$pdf" "$TEST_OUT/delivered.pdf"
 echo "note: handed over"
-exit 0
+[ "${TEST_HANDOVER_EXIT:-0}" = 0 ] || echo "TndJobWriter: the reason of exit $TEST_HANDOVER_EXIT" >&2
+exit "${TEST_HANDOVER_EXIT:-0}"
 )sh";
 
 // Standard error (the backend's state messages) into a file while it lives.
@@ -93,7 +94,7 @@ protected:
             << "WINEPREFIX=" << root_ << "/prefix\nTANDORA_WINE=/bin/sh\nTANDORA_JOB_WRITER=" << root_
             << "/writer.sh\nTANDORA_WORK=" << root_ << "/work\nTEST_SETTINGS=" << root_
             << "/settings\nTEST_OUT=" << root_ << "/out\nTEST_PREPARE_EXIT=" << prepareExit
-            << "\nTEST_PREPROCESSOR=" << preprocessor << "\n";
+            << "\nTEST_PREPROCESSOR=" << preprocessor << "\nTEST_HANDOVER_EXIT=" << handOverExit_ << "\n";
         const std::string copy = root_ + "/job-input.pdf";
         fs::copy_file(document, copy, fs::copy_options::overwrite_existing);
         const int input = ::open(copy.c_str(), O_RDONLY);
@@ -121,6 +122,7 @@ protected:
 
     std::string root_;
     std::string messages_;
+    int handOverExit_ = 0; // the job writer's exit code when it is handed the manifest
 };
 
 TEST_F(JobTest, TheSettingsTakeEffectAndTheNotesEndTheMessage) {
@@ -211,6 +213,31 @@ TEST_F(JobTest, PrepareStopsTheJobWithItsReason) {
                 << verdict.message;
         }
         EXPECT_FALSE(fs::exists(root_ + "/out/job.manifest"));
+    }
+}
+
+// What the job writer's exit code at the hand-over makes of the job: printed, waiting, refused, held, or
+// discarded by the user while the pre-converter ran (done: nothing of it is left to print).
+TEST_F(JobTest, TheHandOversExitCodeDecidesWhatBecomesOfTheJob) {
+    const struct {
+        int writerExit;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {0, kCupsOk, "the job's 2 pages went to the print engine; prepared; handed over"},
+        {5, kCupsOk, "the job waits in the spool folder: the reason of exit 5; prepared; handed over"},
+        {2, kCupsCancel, "the job writer refused the job: the reason of exit 2"},
+        {3, kCupsHold, "Tandora in the Wine prefix of user tester cannot take jobs: the reason of exit 3"},
+        {4, kCupsHold, "the job's files cannot be written: the reason of exit 4"},
+        {6, kCupsOk, "the reason of exit 6; prepared; handed over"},
+        {9, kCupsHold, "the job writer "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writerExit);
+        handOverExit_ = c.writerExit;
+        const Verdict verdict = runWith(kLetter, "tandora-settings 1\n");
+        EXPECT_EQ(verdict.exitCode, c.exitCode);
+        EXPECT_EQ(verdict.message.rfind(c.message, 0), 0u) << verdict.message;
     }
 }
 
