@@ -10,6 +10,7 @@
 #include "engine/spool_cleanup.h"
 #include "platform/message_box.h"
 #include "platform/owned_mutex.h"
+#include "platform/process_start.h"
 #include "settings/hand_off.h"
 #include "settings/locations.h"
 #include "settings/profile.h"
@@ -30,8 +31,9 @@ constexpr DWORD kWindowStartTime = 2000; // for the window to take the hand-over
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process{};
-    if (!context.system.CreateProcessA(nullptr, mutableCommandLine.data(), nullptr, nullptr, FALSE, 0,
-                                       nullptr, installationDirectory.c_str(), &startup, &process)) {
+    // A start that Wine lost (the window never ran) is tried again rather than leaving the job unprinted.
+    if (!platform::startProgramKeepingLostStarts(context.system, mutableCommandLine.data(),
+                                                 installationDirectory.c_str(), startup, process)) {
         const std::string error = platform::systemErrorText(context.system, ::GetLastError(),
                                                             MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT));
         context.ui.MessageBoxA(nullptr, error.c_str(), texts::kCaption, MB_ICONINFORMATION);

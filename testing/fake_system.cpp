@@ -24,6 +24,11 @@ BOOL FakeSystem::CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURIT
     processStarts.push_back({orEmpty(application), orEmpty(commandLine), orEmpty(currentDirectory),
                              inheritHandles, flags, startupInfo != nullptr ? startupInfo->dwFlags : 0,
                              startupInfo != nullptr ? startupInfo->wShowWindow : WORD(0)});
+    if (!processStartFailures.empty()) {
+        ::SetLastError(processStartFailures.front());
+        processStartFailures.pop_front();
+        return FALSE;
+    }
     if (processStartError) {
         ::SetLastError(*processStartError);
         return FALSE;

@@ -4,6 +4,7 @@
 // is asked for.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ public:
     // CreateProcessA is recorded and succeeds with stand-in handles, or fails with this last error.
     std::vector<RecordedProcessStart> processStarts;
     std::optional<DWORD> processStartError;
+    std::deque<DWORD> processStartFailures; // the errors of the first starts, one each, before the above
 
     // Called before the real CreateMutexA with the mutex name, and before each (recorded) Sleep.
     std::function<void(const std::string& name)> onCreateMutex;

@@ -3,14 +3,9 @@
 
 #include <utility>
 
+#include "platform/process_start.h"
+
 namespace drivercore {
-
-namespace {
-
-constexpr int kStartAttempts = 3;
-constexpr DWORD kStartRetryPause = 200; // milliseconds
-
-} // namespace
 
 std::string postConverterCommandLine(const std::string& program, const std::string& jobFile) {
     const bool quote = jobFile.find_first_of(" \t") != std::string::npos;
@@ -25,18 +20,10 @@ DWORD startProgram(platform::System& system, const std::string& program, std::st
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
-    for (int attempt = 1;; ++attempt) {
-        if (system.CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                  folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
-            break;
-        }
-        const DWORD error = ::GetLastError();
-        // Wine now and then loses a new process while it is being set up and reports an internal error;
-        // the program itself was never run, so starting it again cannot run the job twice.
-        if (error != ERROR_INTERNAL_ERROR || attempt == kStartAttempts) {
-            return error;
-        }
-        system.Sleep(kStartRetryPause);
+    // A start that Wine lost never ran the program, so starting it again cannot run the job twice.
+    if (!platform::startProgramKeepingLostStarts(
+            system, commandLine.data(), folder.empty() ? nullptr : folder.c_str(), startup, started)) {
+        return ::GetLastError();
     }
     platform::ScopedSystemHandle processHandle(started.hProcess, platform::SystemHandleTraits{&system});
     const platform::ScopedSystemHandle threadHandle(started.hThread, platform::SystemHandleTraits{&system});

@@ -252,6 +252,26 @@ TEST_F(InteractiveTest, SettingsWindowIsStartedFromTheInstallationDirectoryAndGi
     EXPECT_TRUE(engine_test::mutexIsFree("Tnd3ExecWait"));
 }
 
+// Wine now and then loses a new process before it runs and says "Internal error": the window is started
+// again instead of the job being left unprinted behind a message box. Other failures end at once.
+TEST_F(InteractiveTest, ASettingsWindowStartThatWineLostIsTriedAgain) {
+    system.processStartFailures = {ERROR_INTERNAL_ERROR, ERROR_INTERNAL_ERROR};
+    EXPECT_EQ(runBounded(*this), 0);
+    EXPECT_EQ(system.processStarts.size(), 3u);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_FALSE(fileExists(jobFile)) << "the job printed";
+}
+
+TEST_F(InteractiveTest, ASettingsWindowLostThreeTimesIsReportedAndTheJobWaits) {
+    system.processStartError = ERROR_INTERNAL_ERROR;
+    EXPECT_EQ(runBounded(*this), 0);
+    EXPECT_EQ(system.processStarts.size(), 3u);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, platform::systemErrorText(system, ERROR_INTERNAL_ERROR,
+                                                          MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT)));
+    EXPECT_TRUE(fileExists(jobFile));
+}
+
 TEST_F(InteractiveTest, HandOverMutexOwnedByTheWindowHoldsTheJobUntilItIsGivenUp) {
     // The settings window's thread owns "Tnd3ExecWait" and gives it up when the user presses Print.
     const platform::ScopedHandle pressPrint(::CreateEventA(nullptr, TRUE, FALSE, nullptr));

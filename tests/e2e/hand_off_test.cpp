@@ -272,7 +272,8 @@ TEST_F(InteractiveHandOff, ClosingTheWindowWithAJobWaitingDiscardsItAndTheEngine
     ASSERT_TRUE(automation::postClose(dialog_));
     answerWindowBox(L"You have Print Job. Is it OK to delete and exit ?", IDOK);
     EXPECT_TRUE(window_.waitForExit(20s));
-    EXPECT_TRUE(engineEnds(*engine, 0).empty()) << "the spool folder was empty already";
+    const auto boxes = engineEnds(*engine, 0);
+    EXPECT_TRUE(boxes.empty()) << "the spool folder was empty already, yet: " << testing::PrintToString(boxes);
     EXPECT_TRUE(log_->newLines().empty());
     EXPECT_TRUE(newPdfs().empty());
     EXPECT_TRUE(testing_support::folderEntries(spoolFolder()).empty());
