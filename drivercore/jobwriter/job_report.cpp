@@ -8,9 +8,6 @@
 
 namespace drivercore {
 
-namespace {
-
-// A message is one line: a user reads it in a log or a print queue's state.
 std::string oneLine(std::string text) {
     for (char& c : text) {
         if (c == '\r' || c == '\n') {
@@ -23,7 +20,9 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-} // namespace
+std::string utf8OfAnsi(const std::string& ansi) {
+    return platform::narrow(platform::widen(ansi, CP_ACP), CP_UTF8);
+}
 
 JobReport failed(int exitCode, std::string error) {
     JobReport report;

@@ -40,6 +40,12 @@ struct JobFault {
 
 [[nodiscard]] JobReport failed(int exitCode, std::string error);
 
+// A message on one line, without trailing blanks: a user reads it in a log or a print queue's state.
+[[nodiscard]] std::string oneLine(std::string text);
+
+// An ANSI text of the reports in UTF-8, for a reader on Linux.
+[[nodiscard]] std::string utf8OfAnsi(const std::string& ansi);
+
 // The system's text for an error code on one line, or "error N" when the system has none.
 [[nodiscard]] std::string errorReason(platform::System& system, DWORD error);
 

@@ -10,10 +10,6 @@ namespace {
 
 constexpr DWORD kUserThenMachine = lumo::kCurrentUser | lumo::kLocalMachine;
 
-std::string utf8Of(const std::string& ansi) {
-    return platform::narrow(platform::widen(ansi, CP_ACP), CP_UTF8);
-}
-
 } // namespace
 
 std::string defaultsNote(const char* page, const char* group, platform::System& system, DWORD error) {
@@ -48,13 +44,14 @@ JobSettings loadJobSettings(const std::string& rootKey, platform::System& system
     JobSettings settings;
     settings.pdf = std::make_unique<lumo::PdfSettings>();
     if (!lumo::loadPdfSettings(*settings.pdf, kUserThenMachine, root, L"")) {
-        settings.notes.push_back(utf8Of(defaultsNote("PDF", "Converter\\PDF", system, ::GetLastError())));
+        settings.notes.push_back(utf8OfAnsi(defaultsNote("PDF", "Converter\\PDF", system, ::GetLastError())));
         settings.pdf = defaultPdfSettings();
     }
     settings.converter = std::make_unique<lumo::ConverterSettings>();
     if (!lumo::loadConverterSettings(*settings.converter, kUserThenMachine, root, lumo::kCurrentSession,
                                      L"")) {
-        settings.notes.push_back(utf8Of(defaultsNote("Converter", "Converter", system, ::GetLastError())));
+        settings.notes.push_back(
+            utf8OfAnsi(defaultsNote("Converter", "Converter", system, ::GetLastError())));
         settings.converter = defaultConverterSettings();
     }
     return settings;

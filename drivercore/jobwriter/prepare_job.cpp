@@ -20,19 +20,6 @@ std::string utf8Of(const std::wstring& text) {
     return platform::narrow(text, CP_UTF8);
 }
 
-std::string utf8OfAnsi(const std::string& text) {
-    return utf8Of(platform::widen(text, CP_ACP));
-}
-
-std::string oneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\r' || c == '\n') {
-            c = ' ';
-        }
-    }
-    return text;
-}
-
 PrepareReport refused(int exitCode, std::string error) {
     PrepareReport report;
     report.exitCode = exitCode;
