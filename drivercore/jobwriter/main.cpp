@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -23,22 +24,17 @@ constexpr char kProgram[] = "TndJobWriter";
 
 constexpr wchar_t kPrepare[] = L"--prepare";
 
-int prepare(const std::wstring& document, const std::wstring& settingsFile) {
-    if (document.empty() || settingsFile.empty()) {
-        std::fprintf(stderr,
-                     "%s: give the job's document and the settings file to write: "
-                     "TndJobWriter --prepare DOCUMENT SETTINGS\n",
-                     kProgram);
-        return drivercore::kBadInput;
-    }
-    platform::win32::Win32Platform platform;
-    const drivercore::PrepareReport report =
-        drivercore::prepareJob(document, settingsFile, settings::kInstallationKey, platform.system);
-    drivercore::printPrepareReport(report, kProgram);
-    return report.exitCode;
+constexpr char kPrepareUsage[] =
+    "give the job's document and the settings file to write: TndJobWriter --prepare DOCUMENT SETTINGS";
+constexpr char kManifestUsage[] = "give the job's manifest file as the one argument: TndJobWriter MANIFEST "
+                                  "(or TndJobWriter --prepare DOCUMENT SETTINGS)";
+
+int refuse(const char* usage) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, usage);
+    return drivercore::kBadInput;
 }
 
-int run() {
+std::vector<std::wstring> commandArguments() {
     int count = 0;
     LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     std::vector<std::wstring> arguments;
@@ -46,20 +42,27 @@ int run() {
         arguments.emplace_back(argv[i]);
     }
     ::LocalFree(argv);
-    if (!arguments.empty() && arguments[0] == kPrepare) {
-        return arguments.size() == 3 ? prepare(arguments[1], arguments[2]) : prepare(L"", L"");
-    }
-    const std::wstring manifest = arguments.size() == 1 ? arguments[0] : L"";
-    if (manifest.empty()) {
-        std::fprintf(stderr,
-                     "%s: give the job's manifest file as the one argument: TndJobWriter MANIFEST "
-                     "(or TndJobWriter --prepare DOCUMENT SETTINGS)\n",
-                     kProgram);
-        return drivercore::kBadInput;
+    return arguments;
+}
+
+int run() {
+    const std::vector<std::wstring> arguments = commandArguments();
+    const bool prepare = !arguments.empty() && arguments[0] == kPrepare;
+    // --prepare DOCUMENT SETTINGS, or MANIFEST; none of them empty.
+    if (arguments.size() != (prepare ? 3u : 1u) ||
+        std::any_of(arguments.begin() + (prepare ? 1 : 0), arguments.end(),
+                    [](const auto& a) { return a.empty(); })) {
+        return refuse(prepare ? kPrepareUsage : kManifestUsage);
     }
     platform::win32::Win32Platform platform;
+    if (prepare) {
+        const drivercore::PrepareReport report =
+            drivercore::prepareJob(arguments[1], arguments[2], settings::kInstallationKey, platform.system);
+        drivercore::printPrepareReport(report, kProgram);
+        return report.exitCode;
+    }
     const drivercore::JobReport report =
-        drivercore::writeJobFromManifest(manifest, settings::kInstallationKey, platform.system);
+        drivercore::writeJobFromManifest(arguments[0], settings::kInstallationKey, platform.system);
     // The reader is the CUPS backend, a Linux program.
     drivercore::printReport(report, kProgram, CP_UTF8);
     return report.exitCode;
