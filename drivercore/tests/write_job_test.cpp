@@ -30,24 +30,16 @@ using drivercore::JobReport;
 
 const std::string kTitle = "見積書 Q3 (final)";
 
-class JobWriter : public ::testing::Test {
+class JobWriter : public drivercore_tests::InstalledJobWriter {
 protected:
-    testing_support::TempFolder root;
-    testing_support::TestRegistryRoot registry;
-    testing_support::FakeSystem system;
     // Blanks in the paths: the job description file's path must be quoted for the engine.
-    std::string installation = root / "Program Files\\Tandora";
-    std::string spool = installation + "\\Output";
-    std::string engine = installation + "\\Tandora.exe";
-    std::string work = root / "work folder";
-    std::string manifest = work + "\\job.manifest";
+    JobWriter() : InstalledJobWriter("Program Files\\Tandora", "work folder") {}
+
     std::vector<std::string> inputs; // the files the manifest names
 
     void SetUp() override {
-        drivercore_tests::installForJobs(registry, installation, engine);
-        testing_support::createFolders(work);
+        InstalledJobWriter::SetUp();
         registry.setNumber(HKEY_LOCAL_MACHINE, L"Converter\\PDF", L"Enabled", 1);
-        system.clock = testing_support::makeLocalTime(2026, 12, 24, 9, 30, 0);
         for (const char* name : {"a4-portrait.emf", "a4-landscape.emf"}) {
             ::CopyFileA(drivercore_tests::fixture(name).c_str(), (work + "\\" + name).c_str(), FALSE);
             inputs.push_back(work + "\\" + name);
@@ -68,19 +60,6 @@ protected:
 
     void writeManifest(const std::string& text) const { testing_support::writeFile(manifest, text); }
 
-    JobReport run() {
-        return drivercore::writeJobFromManifest(platform::widen(manifest, CP_ACP), registry.key(), system);
-    }
-
-    // The job's files are named after the (fixed) clock and this process.
-    [[nodiscard]] std::string base() const {
-        return drivercore::newJobBaseName(*system.clock, ::GetCurrentProcessId());
-    }
-
-    [[nodiscard]] std::vector<std::string> spoolFiles() const {
-        return testing_support::folderEntries(spool);
-    }
-
     void expectInputsUntouched() const {
         for (const std::string& input : inputs) {
             EXPECT_TRUE(testing_support::fileExists(input)) << input;
@@ -90,7 +69,7 @@ protected:
 };
 
 TEST_F(JobWriter, AConvertedJobBecomesTheSpoolFilesAndTheEngineIsStartedWithItsQuotedPath) {
-    const JobReport report = run();
+    const JobReport report = writeJob();
     ASSERT_EQ(report.exitCode, drivercore::kSubmitted) << report.error;
     EXPECT_EQ(report.error, "");
     const std::string job = spool + "\\" + base() + ".ini";
@@ -135,7 +114,7 @@ TEST_F(JobWriter, AConvertedJobBecomesTheSpoolFilesAndTheEngineIsStartedWithItsQ
 // Run again in a Japanese session (TND_LANG=ja_JP.UTF-8): the title arrives in code page 932 there,
 // and with "?" for its Japanese characters in an English one.
 TEST_F(JobWriter, TheTitleIsTheDocumentNameInTheSessionsCodePage) {
-    const JobReport report = run();
+    const JobReport report = writeJob();
     ASSERT_EQ(report.exitCode, drivercore::kSubmitted) << report.error;
     if (std::getenv("TND_EXPECT_JAPANESE") != nullptr) {
         ASSERT_EQ(::GetACP(), 932u) << "the Japanese session did not come up";
@@ -147,7 +126,7 @@ TEST_F(JobWriter, TheTitleIsTheDocumentNameInTheSessionsCodePage) {
 
 TEST_F(JobWriter, NoPdfWhenThePdfConverterIsOff) {
     registry.setNumber(HKEY_LOCAL_MACHINE, L"Converter\\PDF", L"Enabled", 0);
-    const JobReport report = run();
+    const JobReport report = writeJob();
     ASSERT_EQ(report.exitCode, drivercore::kSubmitted) << report.error;
     EXPECT_EQ(report.pdfFile, "");
     EXPECT_EQ(spoolFiles(), (std::vector<std::string>{base() + ".ini", base() + "_p001.emf",
@@ -160,7 +139,7 @@ TEST_F(JobWriter, AFileThatCannotBeWrittenTakesTheWholeJobWithIt) {
         SCOPED_TRACE(obstacle);
         const std::string blocked = spool + "\\" + obstacle;
         ASSERT_TRUE(::CreateDirectoryA(blocked.c_str(), nullptr));
-        const JobReport report = run();
+        const JobReport report = writeJob();
         EXPECT_EQ(report.exitCode, drivercore::kNotWritten) << report.error;
         EXPECT_EQ(report.error.rfind("cannot write the ", 0), 0u) << report.error;
         EXPECT_EQ(report.jobFile, "");
@@ -211,7 +190,7 @@ TEST_F(JobWriter, BadInputIsRefusedWithAClearMessageAndNothingInTheSpoolFolder) 
             ::CopyFileA(input.c_str(), (saved / std::to_string(&input - inputs.data())).c_str(), FALSE);
         }
         c.arrange();
-        const JobReport report = run();
+        const JobReport report = writeJob();
         EXPECT_EQ(report.exitCode, c.exitCode);
         EXPECT_EQ(report.error.substr(0, c.error.size()), c.error);
         EXPECT_GT(report.error.size(), c.error.back() == ' ' ? c.error.size() : 0)
