@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "drivercore/tests/probe_bytes.h"
 #include "platform/scoped.h"
 #include "platform/text.h"
 
@@ -32,16 +33,6 @@ std::wstring variable(const wchar_t* name) {
 DWORD number(const wchar_t* name, DWORD otherwise = 0) {
     const std::wstring text = variable(name);
     return text.empty() ? otherwise : static_cast<DWORD>(std::wcstoul(text.c_str(), nullptr, 10));
-}
-
-std::string hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (const unsigned char byte : bytes) {
-        text.push_back(digits[byte >> 4]);
-        text.push_back(digits[byte & 15]);
-    }
-    return text;
 }
 
 // Written beside the target and renamed, so that the test never reads half a record.
@@ -133,7 +124,8 @@ LRESULT CALLBACK probeWindow(HWND window, UINT message, WPARAM wParam, LPARAM lP
         ::Sleep(std::min(number(L"TND_PROBE_STALL"), kLifetime));
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         const std::string bytes(static_cast<const char*>(data->lpData), data->cbData);
-        writeRecord(processLine() + "data=" + std::to_string(data->dwData) + "\nbytes=" + hex(bytes) + "\n");
+        writeRecord(processLine() + "data=" + std::to_string(data->dwData) +
+                    "\nbytes=" + drivercore_tests::hexBytes(bytes) + "\n");
         ::PostQuitMessage(0);
         return TRUE;
     }
@@ -188,7 +180,8 @@ int servePipe() {
             break;
         }
     }
-    writeRecord(processLine() + "messages=" + std::to_string(messages) + "\nbytes=" + hex(bytes) + "\n");
+    writeRecord(processLine() + "messages=" + std::to_string(messages) +
+                "\nbytes=" + drivercore_tests::hexBytes(bytes) + "\n");
     return 0;
 }
 

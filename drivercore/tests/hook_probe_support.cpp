@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "drivercore/tests/probe_bytes.h"
 #include "platform/scoped.h"
 #include "testing/program.h"
 #include "testing/temp_folder.h"
@@ -72,13 +73,7 @@ std::string expectedBytes(const std::wstring& path, size_t size) {
     if (bytes.size() < size) {
         bytes.resize(size, '\0');
     }
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (const unsigned char byte : bytes) {
-        text.push_back(digits[byte >> 4]);
-        text.push_back(digits[byte & 15]);
-    }
-    return text;
+    return hexBytes(bytes);
 }
 
 BOOL WatchedSystem::CreateProcessA(LPCSTR application, LPSTR commandLine,
