@@ -17,10 +17,6 @@ constexpr char kPdfExtension[] = ".pdf";
 // The longest path the ANSI file functions take (MAX_PATH less its terminating zero).
 constexpr size_t kLongestPath = MAX_PATH - 1;
 
-bool isLeadByte(UINT codePage, char c) {
-    return ::IsDBCSLeadByteEx(codePage, static_cast<BYTE>(c)) != FALSE;
-}
-
 bool forbiddenInFileName(char c) {
     return static_cast<unsigned char>(c) < 0x20 || std::strchr("<>\"|?*", c) != nullptr;
 }
@@ -47,7 +43,7 @@ bool namesDevice(const std::string& name) {
 // the PDF never reaches the folder.
 std::string usableFileName(std::string name, UINT codePage) {
     for (size_t i = 0; i < name.size(); ++i) {
-        if (isLeadByte(codePage, name[i]) && i + 1 < name.size()) {
+        if (platform::isLeadByte(codePage, name[i]) && i + 1 < name.size()) {
             ++i;
         } else if (forbiddenInFileName(name[i])) {
             name[i] = '_';
@@ -81,7 +77,7 @@ std::string sameNameBase(const std::string& documentName, UINT codePage) {
     size_t dot = std::string::npos;
     for (size_t i = 0; i < documentName.size(); ++i) {
         const char c = documentName[i];
-        if (::IsDBCSLeadByteEx(codePage, static_cast<BYTE>(c)) && i + 1 < documentName.size()) {
+        if (platform::isLeadByte(codePage, c) && i + 1 < documentName.size()) {
             ++i;
         } else if (c == '\\' || c == '/' || c == ':') {
             start = i + 1;

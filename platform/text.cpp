@@ -38,11 +38,14 @@ std::string ansi(std::string_view utf8) {
     return std::string(utf8);
 }
 
+bool isLeadByte(UINT codePage, char c) {
+    return ::IsDBCSLeadByteEx(codePage, static_cast<BYTE>(c)) != FALSE;
+}
+
 std::string cutWholeCharacters(std::string_view text, size_t limit, UINT codePage) {
     size_t end = 0;
     while (end < text.size()) {
-        const bool lead = ::IsDBCSLeadByteEx(codePage, static_cast<BYTE>(text[end])) != FALSE;
-        const size_t width = lead && end + 1 < text.size() ? 2 : 1;
+        const size_t width = isLeadByte(codePage, text[end]) && end + 1 < text.size() ? 2 : 1;
         if (end + width > limit) {
             break;
         }

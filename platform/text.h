@@ -17,6 +17,9 @@ inline constexpr UINT kJapaneseCodePage = 932;
 // Japanese texts go out in code page 932 whatever the session's code page is, ASCII stays as it is.
 [[nodiscard]] std::string ansi(std::string_view utf8);
 
+// Whether the byte starts a double-byte character of the code page.
+[[nodiscard]] bool isLeadByte(UINT codePage, char c);
+
 // The longest start of `text` that fits in `limit` bytes without splitting a double-byte character
 // of the code page (a lead byte at the very end counts as a character of its own).
 [[nodiscard]] std::string cutWholeCharacters(std::string_view text, size_t limit, UINT codePage = CP_ACP);

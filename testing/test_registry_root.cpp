@@ -119,4 +119,15 @@ bool TestRegistryRoot::keyExists(HKEY hive, const std::wstring& subkey) const {
     return ::RegOpenKeyExW(hive, keyPath(subkey).c_str(), 0, KEY_READ, key.receive()) == ERROR_SUCCESS;
 }
 
+DWORD TestRegistryRoot::valueCount(HKEY hive, const std::wstring& subkey) const {
+    platform::ScopedRegKey key;
+    DWORD values = 0;
+    if (::RegOpenKeyExW(hive, keyPath(subkey).c_str(), 0, KEY_READ, key.receive()) != ERROR_SUCCESS ||
+        ::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                           nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+        return 0;
+    }
+    return values;
+}
+
 } // namespace testing_support

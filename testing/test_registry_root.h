@@ -51,6 +51,8 @@ public:
     [[nodiscard]] std::optional<std::wstring> text(HKEY hive, const std::wstring& subkey,
                                                    const std::wstring& name) const;
     [[nodiscard]] bool keyExists(HKEY hive, const std::wstring& subkey) const;
+    // How many values the key holds; 0 when it cannot be read.
+    [[nodiscard]] DWORD valueCount(HKEY hive, const std::wstring& subkey) const;
 
 private:
     [[nodiscard]] std::wstring keyPath(const std::wstring& subkey) const;

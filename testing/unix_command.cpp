@@ -142,6 +142,21 @@ std::string pdfText(const std::string& pdfWindowsPath) {
     return text;
 }
 
+std::string pdfInfo(const std::string& pdfWindowsPath, const std::string& options) {
+    std::string output;
+    const int code = runUnix("pdfinfo " + options + " " + shellQuote(unixPath(pdfWindowsPath)), &output);
+    return code == 0 ? output : "exit " + std::to_string(code) + ": " + output;
+}
+
+std::string infoField(const std::string& info, const std::string& field) {
+    const size_t start = info.find(field + ":");
+    if (start == std::string::npos) {
+        return "(no " + field + " in: " + info + ")";
+    }
+    const size_t value = info.find_first_not_of(' ', start + field.size() + 1);
+    return info.substr(value, info.find('\n', value) - value);
+}
+
 int pdfPageCount(const std::string& pdfWindowsPath) {
     std::string info;
     if (runUnix("pdfinfo " + shellQuote(unixPath(pdfWindowsPath)), &info) != 0) {

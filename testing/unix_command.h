@@ -36,6 +36,13 @@ waitForNewPdf(const std::string& folder, const std::set<std::string>& known,
 // The text pdftotext finds in the PDF (empty when it fails).
 [[nodiscard]] std::string pdfText(const std::string& pdfWindowsPath);
 
+// What pdfinfo reports of the PDF (with `options` such as "-upw SECRET"), or "exit N: OUTPUT" when it fails,
+// so that a failed check shows both.
+[[nodiscard]] std::string pdfInfo(const std::string& pdfWindowsPath, const std::string& options = "");
+// One field of pdfinfo's report ("Author", "Page size", ...), without the blanks that align it; a text
+// saying so when the report has no such field.
+[[nodiscard]] std::string infoField(const std::string& info, const std::string& field);
+
 // The number of pages (pdfinfo); 0 when it fails.
 [[nodiscard]] int pdfPageCount(const std::string& pdfWindowsPath);
 

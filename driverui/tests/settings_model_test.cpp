@@ -128,19 +128,6 @@ const std::vector<LayoutValue<PdfSettings>> kPdfLayout = {
     dword(L"MarginY", &PdfSettings::marginY),
 };
 
-DWORD valueCount(const testing_support::TestRegistryRoot& root, const std::wstring& subkey) {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, (root.path() + L"\\" + subkey).c_str(), 0, KEY_READ, &key) !=
-        ERROR_SUCCESS) {
-        return 0;
-    }
-    DWORD values = 0;
-    (void)::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
-                             nullptr, nullptr, nullptr);
-    ::RegCloseKey(key);
-    return values;
-}
-
 // A group's whole layout: a record whose every field differs from the others and from its default is
 // saved and read back raw by name and type (and loads back whole); an empty group key loads every
 // default.
@@ -162,7 +149,7 @@ void checkLayout(const std::wstring& subkey, const std::vector<LayoutValue<Recor
         }
     }
     ASSERT_TRUE(save(record, kCurrentUser, root.path()));
-    EXPECT_EQ(valueCount(root, subkey), layout.size()) << "no value under another name";
+    EXPECT_EQ(root.valueCount(HKEY_CURRENT_USER, subkey), layout.size()) << "no value under another name";
     for (size_t i = 0; i < layout.size(); ++i) {
         const auto& value = layout[i];
         const std::string name(value.name, value.name + std::wcslen(value.name));

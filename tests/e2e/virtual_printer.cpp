@@ -48,8 +48,8 @@ void VirtualPrinter::SetUpTestSuite() {
     std::string output;
     std::string user;
     if (testing_support::runUnix("id -un", &user) != 0 ||
-        testing_support::runUnix(cupsScript("add-tandora") + " && " + cupsScript("user-setup " + trimmed(user)),
-                                 &output) != 0) {
+        testing_support::runUnix(
+            cupsScript("add-tandora") + " && " + cupsScript("user-setup " + trimmed(user)), &output) != 0) {
         problem_ = "cannot set up the queue Tandora: " + output;
         return;
     }
@@ -66,9 +66,9 @@ void VirtualPrinter::SetUpTestSuite() {
         settings.push_back("prop" + slot + "=0");
     }
     for (const std::string& line :
-         {std::string("[PDF File]"), std::string("yes=1"), "Folder=" + pdfFolder(), std::string("SameName.PDF=1"),
-          std::string("yyyymmddmm.PDF=0"), std::string("Overwrite=0"), std::string("Seqnumber=1"),
-          std::string("[Interactive Mode]"), std::string("Enable=0")}) {
+         {std::string("[PDF File]"), std::string("yes=1"), "Folder=" + pdfFolder(),
+          std::string("SameName.PDF=1"), std::string("yyyymmddmm.PDF=0"), std::string("Overwrite=0"),
+          std::string("Seqnumber=1"), std::string("[Interactive Mode]"), std::string("Enable=0")}) {
         settings.push_back(line);
     }
     writeSettings(settings);
@@ -98,6 +98,13 @@ std::string VirtualPrinter::pdfFolder() {
 
 int VirtualPrinter::send(const std::string& command, std::string* output) {
     return testing_support::runUnix(command, output, 120s);
+}
+
+PrintedJob VirtualPrinter::print(const std::string& lpArguments) {
+    const Snapshot before = snapshot();
+    std::string output;
+    EXPECT_EQ(send("lp -d Tandora " + lpArguments, &output), 0) << output;
+    return awaitJobs(before);
 }
 
 VirtualPrinter::Snapshot VirtualPrinter::snapshot() {
@@ -196,7 +203,8 @@ std::string VirtualPrinter::jobIdOf(const std::string& lpOutput) {
     return lpOutput.substr(start, lpOutput.find(' ', start) - start);
 }
 
-bool VirtualPrinter::waitForJobStatus(const std::string& jobId, const std::string& text, std::chrono::seconds limit) {
+bool VirtualPrinter::waitForJobStatus(const std::string& jobId, const std::string& text,
+                                      std::chrono::seconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         if (jobStatus(jobId).find(text) != std::string::npos) {
@@ -208,7 +216,8 @@ bool VirtualPrinter::waitForJobStatus(const std::string& jobId, const std::strin
 }
 
 double VirtualPrinter::pageDifference(const std::string& originalUnixPath, int originalPage,
-                                      const std::string& printedWindowsPath, int printedPage, int quarterTurns) {
+                                      const std::string& printedWindowsPath, int printedPage,
+                                      int quarterTurns) {
     testing_support::TempFolder folder;
     const std::string work = unixPath(folder.path());
     const std::string script =

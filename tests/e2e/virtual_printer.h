@@ -16,8 +16,8 @@ namespace e2e {
 
 // What became of one job on the slot printers and in the user's PDF folder.
 struct PrintedJob {
-    std::map<std::string, std::string> printed; // slot printer -> its new PDF (Windows path), or empty
-    std::string delivered;                      // the new PDF in the user's folder, or empty
+    std::map<std::string, std::string> printed;    // slot printer -> its new PDF (Windows path), or empty
+    std::string delivered;                         // the new PDF in the user's folder, or empty
     std::vector<automation::MessageBoxInfo> boxes; // every message box of an engine meanwhile
 };
 
@@ -32,6 +32,8 @@ protected:
     // The user's PDF folder (Windows path).
     static std::string pdfFolder();
 
+    // Sends one job with `lp -d Tandora ARGUMENTS` and waits until it has printed (awaitJobs).
+    static PrintedJob print(const std::string& lpArguments);
     // Runs a Unix command line (lp, ipptool, ...) that sends jobs; its exit code and output.
     static int send(const std::string& command, std::string* output = nullptr);
     // The PDFs and delivered files that are there now, to tell the new ones later.

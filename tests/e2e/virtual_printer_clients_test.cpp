@@ -38,7 +38,8 @@ TEST_F(VirtualPrinterClients, AnIppClientsPrintJobReachesEverySlotPrinter) {
     for (const std::string& printer : slotPrinters()) {
         const std::string& pdf = job.printed.at(printer);
         ASSERT_FALSE(pdf.empty()) << printer << " printed nothing";
-        EXPECT_NE(testing_support::pdfText(pdf).find("Letter document, page 2"), std::string::npos) << printer;
+        EXPECT_NE(testing_support::pdfText(pdf).find("Letter document, page 2"), std::string::npos)
+            << printer;
     }
 }
 
@@ -55,7 +56,8 @@ TEST_F(VirtualPrinterClients, WinesNotepadPrintsToTandoraAsTheDefaultPrinter) {
     const bool started = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                           nullptr, &startup, &process);
     // Notepad asks with the common Print dialog, whose OK prints to the default printer.
-    const HWND print = started ? automation::waitForWindow({L"Print", L"#32770", process.dwProcessId}, 30s) : nullptr;
+    const HWND print =
+        started ? automation::waitForWindow({L"Print", L"#32770", process.dwProcessId}, 30s) : nullptr;
     if (print != nullptr) {
         ::PostMessageW(print, WM_COMMAND, IDOK, 0);
     }
@@ -79,8 +81,7 @@ TEST_F(VirtualPrinterClients, WinesNotepadPrintsToTandoraAsTheDefaultPrinter) {
     for (const std::string& printer : slotPrinters()) {
         const std::string& pdf = job.printed.at(printer);
         ASSERT_FALSE(pdf.empty()) << printer << " printed nothing";
-        std::string title;
-        testing_support::runUnix("pdfinfo " + shellQuote(unixPath(pdf)) + " | sed -n 's/^Title: *//p'", &title);
+        const std::string title = testing_support::infoField(testing_support::pdfInfo(pdf), "Title");
         EXPECT_NE(title.find("note"), std::string::npos) << printer << ": " << title;
     }
     // Against a blank A4 page (the test document's last), on the A4 printer.
@@ -90,8 +91,8 @@ TEST_F(VirtualPrinterClients, WinesNotepadPrintsToTandoraAsTheDefaultPrinter) {
 // The second user prints on Tnd-PDF-B and Tnd-PDF-C, printers no slot of the test's user has.
 TEST_F(VirtualPrinterClients, ASecondUsersJobRunsAsThatUserWithThatUsersSlots) {
     std::string output;
-    ASSERT_EQ(testing_support::runUnix(script("other-user.sh") + " tnd-second setup Tnd-PDF-B Tnd-PDF-C", &output,
-                                       300s),
+    ASSERT_EQ(testing_support::runUnix(script("other-user.sh") + " tnd-second setup Tnd-PDF-B Tnd-PDF-C",
+                                       &output, 300s),
               0)
         << output;
     const auto folderOf = [](const char* printer) { return testing_support::cupsOutputFolder(printer); };
@@ -121,9 +122,9 @@ TEST_F(VirtualPrinterClients, ASecondUsersJobRunsAsThatUserWithThatUsersSlots) {
 
 struct HeldCase {
     const char* what;
-    const char* prepare;   // other-user.sh arguments after the build tree, or empty
-    const char* lpPrefix;  // how the job is sent
-    const char* expected;  // in the job's state message
+    const char* prepare;  // other-user.sh arguments after the build tree, or empty
+    const char* lpPrefix; // how the job is sent
+    const char* expected; // in the job's state message
 };
 
 TEST_F(VirtualPrinterClients, JobsOfUsersWithoutTandoraAreHeldWithTheReason) {
@@ -136,13 +137,15 @@ TEST_F(VirtualPrinterClients, JobsOfUsersWithoutTandoraAreHeldWithTheReason) {
     for (const HeldCase& c : cases) {
         std::string output;
         if (*c.prepare != '\0') {
-            ASSERT_EQ(testing_support::runUnix(script("other-user.sh") + " " + c.prepare, &output), 0) << output;
+            ASSERT_EQ(testing_support::runUnix(script("other-user.sh") + " " + c.prepare, &output), 0)
+                << output;
         }
         std::string sender = c.lpPrefix;
         if (sender.rfind("{other}", 0) == 0) {
             sender = script("other-user.sh") + sender.substr(7);
         }
-        ASSERT_EQ(send(sender + " -d Tandora " + shellQuote(document("letter.pdf")), &output), 0) << c.what << output;
+        ASSERT_EQ(send(sender + " -d Tandora " + shellQuote(document("letter.pdf")), &output), 0)
+            << c.what << output;
         const std::string jobId = jobIdOf(output);
         EXPECT_TRUE(waitForJobStatus(jobId, c.expected)) << c.what << ": " << jobStatus(jobId);
         EXPECT_NE(jobStatus(jobId).find("held"), std::string::npos) << c.what << ": " << jobStatus(jobId);

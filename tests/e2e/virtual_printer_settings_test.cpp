@@ -28,6 +28,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using e2e::PrintedJob;
+using testing_support::infoField;
+using testing_support::pdfInfo;
 using testing_support::shellQuote;
 using testing_support::unixPath;
 
@@ -40,27 +42,25 @@ std::string unixOutput(const std::string& command) {
     return code == 0 ? output : "exit " + std::to_string(code) + ": " + output;
 }
 
-std::string pdfInfo(const std::string& pdfWindowsPath, const std::string& options = "") {
-    return unixOutput("pdfinfo " + options + " " + shellQuote(unixPath(pdfWindowsPath)));
-}
-
-// One field of pdfinfo's report ("Author", "Encrypted", ...), without the blanks that align it.
-std::string infoField(const std::string& info, const std::string& field) {
-    const size_t start = info.find(field + ":");
-    if (start == std::string::npos) {
-        return "(no " + field + " in: " + info + ")";
-    }
-    const size_t value = info.find_first_not_of(' ', start + field.size() + 1);
-    return info.substr(value, info.find('\n', value) - value);
-}
-
 // The document catalog's entries as qpdf shows the uncompressed file.
-std::string catalog(const std::string& pdfWindowsPath, const std::string& password = "") {
-    return unixOutput("qpdf --password=" + shellQuote(password) +
-                      " --show-object=$(qpdf --password=" + shellQuote(password) + " --show-object=trailer " +
+std::string catalog(const std::string& pdfWindowsPath) {
+    return unixOutput("qpdf --show-object=$(qpdf --show-object=trailer " +
                       shellQuote(unixPath(pdfWindowsPath)) +
                       " | sed -n 's/.*\\/Root \\([0-9]*\\) \\([0-9]*\\) R.*/\\1,\\2/p') " +
                       shellQuote(unixPath(pdfWindowsPath)));
+}
+
+// What qpdf shows of the PDF's encryption, opened with the password.
+std::string encryption(const std::string& pdfWindowsPath, const std::string& password) {
+    return unixOutput("qpdf --password=" + shellQuote(password) + " --show-encryption " +
+                      shellQuote(unixPath(pdfWindowsPath)));
+}
+
+// Each line is somewhere in the text.
+void expectLines(const std::string& text, std::initializer_list<const char*> lines) {
+    for (const char* line : lines) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in:\n" << text;
+    }
 }
 
 // How many pixels of the PDF's pages (rendered at 20 dpi) are coloured rather than grey.
@@ -86,62 +86,33 @@ int colouredPixels(const std::string& pdfWindowsPath) {
 
 class VirtualPrinterSettings : public e2e::VirtualPrinter {
 protected:
-    static PrintedJob print(const std::string& lpArguments, int jobs = 1) {
-        const Snapshot before = snapshot();
-        std::string output;
-        EXPECT_EQ(send("lp -d Tandora " + lpArguments, &output), 0) << output;
-        return awaitJobs(before, jobs);
-    }
-
-    // Loads a group as the pages load it, lets `edit` change it and saves it for the user, as Apply does.
-    template <typename Record, typename Load, typename Save>
-    static void change(Load load, Save save, const std::function<void(Record&)>& edit) {
-        const auto record = std::make_unique<Record>();
-        ASSERT_TRUE(load(*record));
-        edit(*record);
-        ASSERT_TRUE(save(*record));
-    }
+    // Each loads a group as the pages load it, lets `edit` change it and saves it for the user, as Apply
+    // does.
     static void changePdf(const std::function<void(lumo::PdfSettings&)>& edit) {
-        change<lumo::PdfSettings>(
-            [](lumo::PdfSettings& r) {
-                return lumo::loadPdfSettings(r, kUserThenMachine, lumo::kProductKeyPath, L"");
-            },
-            [](const lumo::PdfSettings& r) {
-                return lumo::savePdfSettings(r, lumo::kCurrentUser, lumo::kProductKeyPath);
-            },
-            edit);
+        const auto record = std::make_unique<lumo::PdfSettings>();
+        ASSERT_TRUE(lumo::loadPdfSettings(*record, kUserThenMachine, lumo::kProductKeyPath, L""));
+        edit(*record);
+        ASSERT_TRUE(lumo::savePdfSettings(*record, lumo::kCurrentUser, lumo::kProductKeyPath));
     }
     static void changeConverter(const std::function<void(lumo::ConverterSettings&)>& edit) {
-        change<lumo::ConverterSettings>(
-            [](lumo::ConverterSettings& r) {
-                return lumo::loadConverterSettings(r, kUserThenMachine, lumo::kProductKeyPath,
-                                                   lumo::kCurrentSession, L"");
-            },
-            [](const lumo::ConverterSettings& r) {
-                return lumo::saveConverterSettings(r, lumo::kCurrentUser, lumo::kProductKeyPath);
-            },
-            edit);
+        const auto record = std::make_unique<lumo::ConverterSettings>();
+        ASSERT_TRUE(lumo::loadConverterSettings(*record, kUserThenMachine, lumo::kProductKeyPath,
+                                                lumo::kCurrentSession, L""));
+        edit(*record);
+        ASSERT_TRUE(lumo::saveConverterSettings(*record, lumo::kCurrentUser, lumo::kProductKeyPath));
     }
     static void changeHook(DWORD kind, const std::function<void(lumo::ApplicationSettings&)>& edit) {
-        change<lumo::ApplicationSettings>(
-            [kind](lumo::ApplicationSettings& r) {
-                return lumo::loadApplicationSettings(kind, r, kUserThenMachine, lumo::kProductKeyPath,
-                                                     lumo::kCurrentSession, L"");
-            },
-            [kind](const lumo::ApplicationSettings& r) {
-                return lumo::saveApplicationSettings(kind, r, lumo::kCurrentUser, lumo::kProductKeyPath);
-            },
-            edit);
+        const auto record = std::make_unique<lumo::ApplicationSettings>();
+        ASSERT_TRUE(lumo::loadApplicationSettings(kind, *record, kUserThenMachine, lumo::kProductKeyPath,
+                                                  lumo::kCurrentSession, L""));
+        edit(*record);
+        ASSERT_TRUE(lumo::saveApplicationSettings(kind, *record, lumo::kCurrentUser, lumo::kProductKeyPath));
     }
     static void changeEmf(const std::function<void(lumo::EmfSettings&)>& edit) {
-        change<lumo::EmfSettings>(
-            [](lumo::EmfSettings& r) {
-                return lumo::loadEmfSettings(r, kUserThenMachine, lumo::kProductKeyPath, L"");
-            },
-            [](const lumo::EmfSettings& r) {
-                return lumo::saveEmfSettings(r, lumo::kCurrentUser, lumo::kProductKeyPath);
-            },
-            edit);
+        const auto record = std::make_unique<lumo::EmfSettings>();
+        ASSERT_TRUE(lumo::loadEmfSettings(*record, kUserThenMachine, lumo::kProductKeyPath, L""));
+        edit(*record);
+        ASSERT_TRUE(lumo::saveEmfSettings(*record, lumo::kCurrentUser, lumo::kProductKeyPath));
     }
 
     // The user's own driver settings are set aside: each test sets what it needs over the machine's.
@@ -174,13 +145,10 @@ TEST_F(VirtualPrinterSettings, ThePdfPagesSettingsShapeTheDeliveredPdf) {
          [](const std::string& pdf) {
              EXPECT_NE(pdfInfo(pdf).find("exit"), std::string::npos) << "opens without its password";
              EXPECT_EQ(infoField(pdfInfo(pdf, "-upw 'open sesame'"), "Pages"), "4");
-             const std::string owner =
-                 unixOutput("qpdf --password=Owner-Pass --show-encryption " + shellQuote(unixPath(pdf)));
-             EXPECT_NE(owner.find("R = 6"), std::string::npos) << owner;
-             EXPECT_NE(owner.find("Supplied password is owner password"), std::string::npos) << owner;
-             EXPECT_NE(owner.find("print high resolution: not allowed"), std::string::npos) << owner;
-             EXPECT_NE(owner.find("extract for any purpose: not allowed"), std::string::npos) << owner;
-             EXPECT_NE(owner.find("modify annotations: not allowed"), std::string::npos) << owner;
+             expectLines(encryption(pdf, "Owner-Pass"),
+                         {"R = 6", "Supplied password is owner password",
+                          "print high resolution: not allowed", "extract for any purpose: not allowed",
+                          "modify annotations: not allowed"});
          }},
         {"AES-128, owner password only, printing and copying allowed",
          [](lumo::PdfSettings& s) {
@@ -193,13 +161,9 @@ TEST_F(VirtualPrinterSettings, ThePdfPagesSettingsShapeTheDeliveredPdf) {
          },
          [](const std::string& pdf) {
              EXPECT_EQ(infoField(pdfInfo(pdf), "Encrypted").substr(0, 3), "yes");
-             const std::string shown =
-                 unixOutput("qpdf --password=boss --show-encryption " + shellQuote(unixPath(pdf)));
-             EXPECT_NE(shown.find("R = 4"), std::string::npos) << shown;
-             EXPECT_NE(shown.find("stream encryption method: AESv2"), std::string::npos) << shown;
-             EXPECT_NE(shown.find("print high resolution: allowed"), std::string::npos) << shown;
-             EXPECT_NE(shown.find("extract for any purpose: allowed"), std::string::npos) << shown;
-             EXPECT_NE(shown.find("modify other: not allowed"), std::string::npos) << shown;
+             expectLines(encryption(pdf, "boss"),
+                         {"R = 4", "stream encryption method: AESv2", "print high resolution: allowed",
+                          "extract for any purpose: allowed", "modify other: not allowed"});
          }},
         {"security switched off keeps its stored passwords out of the PDF",
          [](lumo::PdfSettings& s) {
@@ -240,7 +204,7 @@ TEST_F(VirtualPrinterSettings, ThePdfPagesSettingsShapeTheDeliveredPdf) {
     for (const PdfCase& c : cases) {
         SCOPED_TRACE(c.what);
         testing_support::deleteRegistryTree(HKEY_CURRENT_USER, lumo::kProductKeyPath);
-        changePdf([&](lumo::PdfSettings& s) { c.set(s); });
+        changePdf(c.set);
         const PrintedJob job = print("-t 'Settings job' " + shellQuote(document("mixed.pdf")));
         EXPECT_TRUE(job.boxes.empty()) << automation::describe(job.boxes.front());
         ASSERT_FALSE(job.delivered.empty()) << "no PDF arrived";

@@ -29,22 +29,7 @@ bool sideways(const PdfWord& word) {
     return word.yMax - word.yMin > word.xMax - word.xMin;
 }
 
-std::string pdfPageSize(const std::string& pdf) {
-    std::string output;
-    testing_support::runUnix("pdfinfo " + shellQuote(testing_support::unixPath(pdf)) + " | grep 'Page size'",
-                             &output);
-    return output;
-}
-
-class VirtualPrinterJobs : public e2e::VirtualPrinter {
-protected:
-    static PrintedJob print(const std::string& lpArguments) {
-        const Snapshot before = snapshot();
-        std::string output;
-        EXPECT_EQ(send("lp -d Tandora " + lpArguments, &output), 0) << output;
-        return awaitJobs(before);
-    }
-};
+class VirtualPrinterJobs : public e2e::VirtualPrinter {};
 
 TEST_F(VirtualPrinterJobs, AMixedDocumentPrintsEveryPageOnEverySlotPrinter) {
     const PrintedJob job = print("-t 'Mixed test document' " + shellQuote(document("mixed.pdf")));
@@ -55,7 +40,8 @@ TEST_F(VirtualPrinterJobs, AMixedDocumentPrintsEveryPageOnEverySlotPrinter) {
         EXPECT_EQ(testing_support::pdfPageCount(pdf), 4) << printer;
         // The Latin text of the first page stays text on its way.
         const auto words = testing_support::pdfWords(pdf, 1);
-        const auto title = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "Quarterly"; });
+        const auto title =
+            std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "Quarterly"; });
         ASSERT_NE(title, words.end()) << printer << ": " << testing_support::pdfText(pdf);
         EXPECT_FALSE(sideways(*title)) << printer;
     }
@@ -81,13 +67,15 @@ TEST_F(VirtualPrinterJobs, AMixedDocumentPrintsEveryPageOnEverySlotPrinter) {
 TEST_F(VirtualPrinterJobs, EveryPageOfASeriesOfA4PagesSitsWhereItBelongs) {
     testing_support::TempFolder folder;
     const std::string series = unixPath(folder / "series.pdf");
-    ASSERT_EQ(send("qpdf --empty --pages " + shellQuote(document("mixed.pdf")) + " 1,1,1 -- " + shellQuote(series)),
-              0);
+    ASSERT_EQ(
+        send("qpdf --empty --pages " + shellQuote(document("mixed.pdf")) + " 1,1,1 -- " + shellQuote(series)),
+        0);
     const PrintedJob job = print("-t 'A4 series' " + shellQuote(series));
     const std::string& a4 = job.printed.at("Tnd-PDF-A");
     ASSERT_EQ(testing_support::pdfPageCount(a4), 3);
     for (int page = 1; page <= 3; ++page) {
-        EXPECT_LT(pageDifference(document("mixed.pdf"), 1, a4, page, 0), kMaximumPageDifference) << "page " << page;
+        EXPECT_LT(pageDifference(document("mixed.pdf"), 1, a4, page, 0), kMaximumPageDifference)
+            << "page " << page;
     }
 }
 
@@ -99,10 +87,14 @@ TEST_F(VirtualPrinterJobs, AUsLetterDocumentNamedLikeAFilePrintsWhole) {
         const std::string& pdf = job.printed.at(printer);
         ASSERT_FALSE(pdf.empty()) << printer << " printed nothing";
         EXPECT_EQ(testing_support::pdfPageCount(pdf), 2) << printer;
-        EXPECT_NE(testing_support::pdfText(pdf).find("Letter document, page 2"), std::string::npos) << printer;
+        EXPECT_NE(testing_support::pdfText(pdf).find("Letter document, page 2"), std::string::npos)
+            << printer;
     }
     // Wine's printer driver keeps each printer's own sheet: the Letter printer's is US Letter.
-    EXPECT_NE(pdfPageSize(job.printed.at(slotPrinters()[2])).find("612 x 792"), std::string::npos);
+    EXPECT_NE(
+        testing_support::infoField(testing_support::pdfInfo(job.printed.at(slotPrinters()[2])), "Page size")
+            .find("612 x 792"),
+        std::string::npos);
 }
 
 TEST_F(VirtualPrinterJobs, PostScriptAndPlainTextArriveAsWell) {
@@ -111,17 +103,19 @@ TEST_F(VirtualPrinterJobs, PostScriptAndPlainTextArriveAsWell) {
     const std::string postscript = testing_support::unixPath(folder / "letter.ps");
     const std::string textAsPdf = testing_support::unixPath(folder / "note.pdf");
     // What CUPS's own text filter makes of the text for this queue: the page to compare with.
-    ASSERT_EQ(send("printf 'Plain text through Tandora\\nsecond line\\n' >" + shellQuote(text) + " && pdftops " +
-                   shellQuote(document("letter.pdf")) + " " + shellQuote(postscript) + " && PPD=" +
-                   shellQuote(unixPath(testing_support::buildTree()) + "/../build-host/tandora.ppd") +
-                   " /usr/lib/cups/filter/texttopdf 1 user title 1 '' " + shellQuote(text) + " >" +
-                   shellQuote(textAsPdf)),
-              0);
+    ASSERT_EQ(
+        send("printf 'Plain text through Tandora\\nsecond line\\n' >" + shellQuote(text) + " && pdftops " +
+             shellQuote(document("letter.pdf")) + " " + shellQuote(postscript) +
+             " && PPD=" + shellQuote(unixPath(testing_support::buildTree()) + "/../build-host/tandora.ppd") +
+             " /usr/lib/cups/filter/texttopdf 1 user title 1 '' " + shellQuote(text) + " >" +
+             shellQuote(textAsPdf)),
+        0);
     const PrintedJob postscriptJob = print("-t 'PostScript job' " + shellQuote(postscript));
     for (const std::string& printer : slotPrinters()) {
         const std::string& pdf = postscriptJob.printed.at(printer);
         ASSERT_FALSE(pdf.empty()) << printer << " printed nothing of the PostScript";
-        EXPECT_NE(testing_support::pdfText(pdf).find("Letter document, page 1"), std::string::npos) << printer;
+        EXPECT_NE(testing_support::pdfText(pdf).find("Letter document, page 1"), std::string::npos)
+            << printer;
     }
     // The text's Courier reaches the printers drawn by Wine's printer driver as glyph pictures, which no
     // text extraction reads: the page is compared as it looks.
@@ -136,8 +130,8 @@ TEST_F(VirtualPrinterJobs, PostScriptAndPlainTextArriveAsWell) {
 // A title in another script and with characters no file name can hold is the job's name everywhere:
 // every printer prints the job and the PDF arrives in the user's folder under a name that can be.
 TEST_F(VirtualPrinterJobs, ATitleNoFileNameCanHoldStillPrintsAndDelivers) {
-    const PrintedJob job = print("-t " + shellQuote("見積書 \"Q3\" a/b:c*?<>| 最終") + " " +
-                                 shellQuote(document("letter.pdf")));
+    const PrintedJob job =
+        print("-t " + shellQuote("見積書 \"Q3\" a/b:c*?<>| 最終") + " " + shellQuote(document("letter.pdf")));
     EXPECT_TRUE(job.boxes.empty()) << automation::describe(job.boxes.front());
     for (const std::string& printer : slotPrinters()) {
         EXPECT_EQ(testing_support::pdfPageCount(job.printed.at(printer)), 2) << printer;
@@ -209,7 +203,8 @@ TEST_F(VirtualPrinterJobs, AJobOfAUserWithoutSetUpIsHeldUntilReleased) {
     std::string user;
     ASSERT_EQ(send("id -un", &user), 0);
     user.erase(user.find_last_not_of("\n") + 1);
-    const std::string setup = testing_support::unixPath(testing_support::buildTree()) + "/cups/users/" + user + ".conf";
+    const std::string setup =
+        testing_support::unixPath(testing_support::buildTree()) + "/cups/users/" + user + ".conf";
     ASSERT_EQ(send("mv " + shellQuote(setup) + " " + shellQuote(setup + ".away")), 0);
     const Snapshot before = snapshot();
     std::string output;
@@ -233,8 +228,8 @@ TEST_F(VirtualPrinterJobs, TenJobsSentAtOncePrintOnceEachOnEveryPrinter) {
     const Snapshot before = snapshot();
     std::string command;
     for (int i = 1; i <= 10; ++i) {
-        command += "lp -d Tandora -t 'Concurrent job " + std::to_string(i) + "' " + shellQuote(document("letter.pdf")) +
-                   " >/dev/null & ";
+        command += "lp -d Tandora -t 'Concurrent job " + std::to_string(i) + "' " +
+                   shellQuote(document("letter.pdf")) + " >/dev/null & ";
     }
     ASSERT_EQ(send(command + "wait"), 0);
     const PrintedJob job = awaitJobs(before, 10, 600s);
@@ -245,11 +240,7 @@ TEST_F(VirtualPrinterJobs, TenJobsSentAtOncePrintOnceEachOnEveryPrinter) {
         std::set<std::string> titles;
         for (const std::string& pdf : fresh) {
             EXPECT_EQ(testing_support::pdfPageCount(pdf), 2) << pdf;
-            std::string title;
-            testing_support::runUnix("pdfinfo " + shellQuote(testing_support::unixPath(pdf)) +
-                                         " | sed -n 's/^Title: *//p'",
-                                     &title);
-            titles.insert(title);
+            titles.insert(testing_support::infoField(testing_support::pdfInfo(pdf), "Title"));
         }
         EXPECT_EQ(titles.size(), 10u) << printer << ": every job once";
     }
@@ -277,7 +268,8 @@ TEST_F(VirtualPrinterJobs, ACancelledJobStopsItsConversionAndLeavesNothing) {
     EXPECT_TRUE(automation::waitUntil(
         [&] {
             send("grep -lx -e pstoedit -e gs /proc/[0-9]*/comm 2>/dev/null; ls " +
-                     shellQuote(testing_support::unixPath(testing_support::buildTree()) + "/home/.cache/tandora"),
+                     shellQuote(testing_support::unixPath(testing_support::buildTree()) +
+                                "/home/.cache/tandora"),
                  &left);
             return left.find_first_not_of(" \n") == std::string::npos;
         },
