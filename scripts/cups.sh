@@ -29,6 +29,11 @@ scheduler_up() {
     lpstat -r 2>/dev/null | grep -q 'is running'
 }
 
+# The cups-pdf configuration of a printer whose PDFs go into the folder: cups_pdf_conf FOLDER >FILE
+cups_pdf_conf() {
+    printf 'Out %s\nLabel 0\nGrp root\nDecodeHexStrings 1\n' "$1"
+}
+
 write_config() {
     mkdir -p "$etc/ppd" "$etc/ssl" "$root/spool/tmp" "$root/cache" "$root/state" "$root/log" "$root/out" \
         "$root/users" "$root/client"
@@ -93,21 +98,11 @@ Sandboxing Relaxed
 SetEnv TANDORA_USER_SETUP $root/users/%u.conf
 SystemGroup root
 CONF
-    cat >"$etc/cups-pdf.conf" <<CONF
-Out $root/out/default
-Label 0
-Grp root
-DecodeHexStrings 1
-CONF
+    cups_pdf_conf "$root/out/default" >"$etc/cups-pdf.conf"
     for printer in $printers; do
         mkdir -p "$root/out/$printer"
         chmod 1777 "$root/out/$printer"
-        cat >"$etc/cups-pdf-$printer.conf" <<CONF
-Out $root/out/$printer
-Label 0
-Grp root
-DecodeHexStrings 1
-CONF
+        cups_pdf_conf "$root/out/$printer" >"$etc/cups-pdf-$printer.conf"
     done
     # A4 sheet with a printable area inset by 1/2 inch left and right, 3/4 inch top and bottom.
     sed -e 's/^\*HWMargins:.*/*HWMargins: 36 54 36 54/' \
@@ -191,7 +186,7 @@ add_queue() {
     fi
     mkdir -p "$root/out/$1"
     chmod 1777 "$root/out/$1"
-    printf 'Out %s\nLabel 0\nGrp root\nDecodeHexStrings 1\n' "$root/out/$1" >"$etc/cups-pdf-$1.conf"
+    cups_pdf_conf "$root/out/$1" >"$etc/cups-pdf-$1.conf"
     define_queue "$1" "cups-pdf:/$1" "$ppd"
 }
 

@@ -13,6 +13,7 @@
 #include "drivercore/backend/pdf_facts.h"
 #include "drivercore/backend/process.h"
 #include "drivercore/backend/text_files.h"
+#include "drivercore/backend/tool_step.h"
 
 namespace backend {
 
@@ -141,16 +142,12 @@ private:
     }
 
     bool step(const Command& command, const char* what, const PageRun& pages) {
-        const Outcome outcome = run(command);
-        if (outcome.succeeded()) {
+        const StepOutcome outcome = runStep(command, std::string(what) + " of pages " + pages.list());
+        if (outcome.done()) {
             return true;
         }
-        cancelled_ = outcome.kind == Outcome::Kind::Cancelled;
-        error_ = std::string(what) + " of pages " + pages.list() + " failed: " + describe(outcome, command);
-        const std::string said = firstLine(readFile(command.errorFile));
-        if (!said.empty()) {
-            error_ += " (" + said + ")";
-        }
+        cancelled_ = outcome.kind == StepOutcome::Kind::Cancelled;
+        error_ = outcome.error;
         return false;
     }
 
@@ -276,8 +273,7 @@ std::optional<std::vector<PageSize>> readPageSizes(const std::string& pdf, const
                        {}};
     std::string output;
     if (!capture(info, work + "/pdfinfo.out", output)) {
-        const std::string why = firstLine(readFile(work + "/pdfinfo.err"));
-        reason = "the PDF document is damaged" + (why.empty() ? std::string() : " (" + why + ")");
+        reason = withWhatItSaid("the PDF document is damaged", work + "/pdfinfo.err");
         return std::nullopt;
     }
     const auto count = pageCountOf(output);

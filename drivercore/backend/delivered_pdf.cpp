@@ -8,7 +8,6 @@
 #include "drivercore/backend/pdf_objects.h"
 #include "drivercore/backend/pdf_protection.h"
 #include "drivercore/backend/pdf_update.h"
-#include "drivercore/backend/text_files.h"
 
 namespace backend {
 
@@ -49,13 +48,11 @@ public:
                             std::chrono::seconds(60),
                             {}};
         if (!capture(count, work_ + "/grey.count", counted) || std::atoi(counted.c_str()) != pages_) {
-            made = StepOutcome{StepOutcome::Kind::Failed, "Ghostscript failed: it wrote " +
-                                                              std::to_string(std::atoi(counted.c_str())) +
-                                                              " of the " + std::to_string(pages_) + " pages"};
-            const std::string said = firstLine(readFile(work_ + "/grey.log"));
-            if (!said.empty()) {
-                made.error += " (" + said + ")";
-            }
+            made = StepOutcome{StepOutcome::Kind::Failed,
+                               withWhatItSaid("Ghostscript failed: it wrote " +
+                                                  std::to_string(std::atoi(counted.c_str())) + " of the " +
+                                                  std::to_string(pages_) + " pages",
+                                              work_ + "/grey.log")};
         }
         std::error_code ignored;
         std::filesystem::remove(work_ + "/grey.count", ignored);

@@ -6,6 +6,8 @@
 #include <map>
 #include <type_traits>
 
+#include "drivercore/backend/text_files.h"
+
 namespace backend {
 
 namespace {
@@ -120,16 +122,9 @@ const std::map<std::string_view, Setter>& setters() {
 
 std::optional<JobSettings> parseJobSettings(std::string_view text, std::string& error) {
     JobSettings settings;
-    size_t lineNumber = 0;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        ++lineNumber;
-        // A writer that ends its lines the Windows way is still understood.
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+    const std::vector<std::string_view> lines = linesOf(text);
+    for (size_t lineNumber = 1; lineNumber <= lines.size(); ++lineNumber) {
+        const std::string_view line = lines[lineNumber - 1];
         const std::string where = "line " + std::to_string(lineNumber) + " of the settings file";
         if (lineNumber == 1) {
             if (line != kJobSettingsFirstLine) {
@@ -159,7 +154,7 @@ std::optional<JobSettings> parseJobSettings(std::string_view text, std::string& 
             return std::nullopt;
         }
     }
-    if (lineNumber == 0) {
+    if (lines.empty()) {
         error = "the settings file is empty";
         return std::nullopt;
     }

@@ -10,13 +10,7 @@ namespace backend {
 std::vector<std::string> notesOf(std::string_view output) {
     constexpr std::string_view prefix = "note: ";
     std::vector<std::string> notes;
-    while (!output.empty()) {
-        const size_t end = output.find('\n');
-        std::string_view line = output.substr(0, end);
-        output = end == std::string_view::npos ? std::string_view() : output.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+    for (const std::string_view line : linesOf(output)) {
         if (line.substr(0, prefix.size()) == prefix && line.size() > prefix.size()) {
             notes.emplace_back(line.substr(prefix.size()));
         }

@@ -4,23 +4,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "drivercore/backend/text_files.h"
+
 namespace backend {
 
 namespace {
-
-std::vector<std::string_view> lines(std::string_view text) {
-    std::vector<std::string_view> result;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        result.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return result;
-}
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -70,7 +58,7 @@ std::optional<std::vector<char32_t>> decode(std::string_view utf8) {
 } // namespace
 
 std::optional<int> pageCountOf(std::string_view pdfinfoOutput) {
-    for (const std::string_view line : lines(pdfinfoOutput)) {
+    for (const std::string_view line : linesOf(pdfinfoOutput)) {
         if (startsWith(line, "Pages:")) {
             std::istringstream in{std::string(line.substr(6))};
             int pages = -1;
@@ -86,7 +74,7 @@ std::optional<std::vector<PageSize>> pageSizesOf(std::string_view pdfinfoOutput,
     std::vector<PageSize> sizes(static_cast<size_t>(pages));
     std::vector<int> rotations(static_cast<size_t>(pages), 0);
     std::vector<bool> seen(static_cast<size_t>(pages), false);
-    for (const std::string_view line : lines(pdfinfoOutput)) {
+    for (const std::string_view line : linesOf(pdfinfoOutput)) {
         int page = 0;
         std::string rest;
         if (pageLine(line, "size", page, rest) && page >= 1 && page <= pages) {
@@ -115,7 +103,7 @@ std::optional<std::vector<PageSize>> pageSizesOf(std::string_view pdfinfoOutput,
 
 std::set<int> pagesWithImages(std::string_view pdfimagesListOutput) {
     std::set<int> pages;
-    for (const std::string_view line : lines(pdfimagesListOutput)) {
+    for (const std::string_view line : linesOf(pdfimagesListOutput)) {
         std::istringstream in{std::string(line)};
         int page = 0;
         std::string number;

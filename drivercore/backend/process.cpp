@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <thread>
+
+#include "drivercore/backend/text_files.h"
 
 namespace backend {
 
@@ -146,10 +146,7 @@ bool capture(Command command, const std::string& scratchFile, std::string& outpu
     if (!run(command).succeeded()) {
         return false;
     }
-    std::ifstream file(scratchFile, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    output = text.str();
+    output = readFile(scratchFile);
     return true;
 }
 

@@ -41,12 +41,16 @@ StepOutcome runStep(const Command& command, const std::string& what) {
         step.kind = StepOutcome::Kind::Failed;
         break;
     }
-    step.error = what + " failed: " + describe(outcome, command);
-    const std::string said = firstLine(withoutDebugLines(readFile(command.errorFile)));
-    if (!said.empty()) {
-        step.error += " (" + said + ")";
-    }
+    step.error = withWhatItSaid(what + " failed: " + describe(outcome, command), command.errorFile);
     return step;
+}
+
+std::string withWhatItSaid(std::string message, const std::string& errorFile) {
+    const std::string said = firstLine(withoutDebugLines(readFile(errorFile)));
+    if (!said.empty()) {
+        message += " (" + said + ")";
+    }
+    return message;
 }
 
 } // namespace backend

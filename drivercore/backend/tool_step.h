@@ -18,4 +18,8 @@ struct StepOutcome {
 // (the machine lacks it), one the job's cancel stopped is Cancelled.
 [[nodiscard]] StepOutcome runStep(const Command& command, const std::string& what);
 
+// The message with the first line the tool wrote into its error file added in brackets ("DEBUG:"
+// lines passed over); the message alone when the tool said nothing.
+[[nodiscard]] std::string withWhatItSaid(std::string message, const std::string& errorFile);
+
 } // namespace backend

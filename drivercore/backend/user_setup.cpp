@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "drivercore/backend/text_files.h"
+
 namespace backend {
 
 namespace {
@@ -60,16 +62,9 @@ std::string setupFilePath(std::string_view pattern, std::string_view user, std::
 
 std::optional<UserSetup> parseSetup(std::string_view text, std::string& error) {
     UserSetup setup;
-    size_t start = 0;
-    int number = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        ++number;
-        const std::string_view line = trimmed(text.substr(start, end - start));
-        start = end + 1;
+    const std::vector<std::string_view> lines = linesOf(text);
+    for (size_t number = 1; number <= lines.size(); ++number) {
+        const std::string_view line = trimmed(lines[number - 1]);
         if (line.empty() || line[0] == '#') {
             continue;
         }

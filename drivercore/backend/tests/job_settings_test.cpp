@@ -36,61 +36,107 @@ const char kEveryKey[] = "tandora-settings 1\n"
                          "note=the pre-processor failed\n"
                          "note=a\\\\b\n";
 
+// Every value of the settings, each compared on its own so that a failure names the field.
+void expectSettings(const JobSettings& actual, const JobSettings& expected) {
+    const PdfJobSettings& pdf = actual.pdf;
+    const PdfJobSettings& want = expected.pdf;
+    EXPECT_EQ(pdf.enabled, want.enabled);
+    EXPECT_EQ(pdf.multipage, want.multipage);
+    EXPECT_EQ(pdf.pageLayout, want.pageLayout);
+    EXPECT_EQ(pdf.pageMode, want.pageMode);
+    EXPECT_EQ(pdf.grayscale, want.grayscale);
+    EXPECT_EQ(pdf.blackAndWhite, want.blackAndWhite);
+    EXPECT_EQ(pdf.security, want.security);
+    EXPECT_EQ(pdf.encryptionLevel, want.encryptionLevel);
+    EXPECT_EQ(pdf.userPasswordEnabled, want.userPasswordEnabled);
+    EXPECT_EQ(pdf.userPassword, want.userPassword);
+    EXPECT_EQ(pdf.ownerPasswordEnabled, want.ownerPasswordEnabled);
+    EXPECT_EQ(pdf.ownerPassword, want.ownerPassword);
+    EXPECT_EQ(pdf.allowPrinting, want.allowPrinting);
+    EXPECT_EQ(pdf.allowCopying, want.allowCopying);
+    EXPECT_EQ(pdf.allowChanging, want.allowChanging);
+    EXPECT_EQ(pdf.allowCommenting, want.allowCommenting);
+    EXPECT_EQ(pdf.title, want.title);
+    EXPECT_EQ(pdf.author, want.author);
+    EXPECT_EQ(pdf.subject, want.subject);
+    EXPECT_EQ(pdf.keywords, want.keywords);
+    EXPECT_EQ(pdf.producer, want.producer);
+    EXPECT_EQ(pdf.creator, want.creator);
+    EXPECT_EQ(actual.converter.pagesPerSheet, expected.converter.pagesPerSheet);
+    EXPECT_EQ(actual.converter.drawBorders, expected.converter.drawBorders);
+    EXPECT_EQ(actual.converter.threads, expected.converter.threads);
+    EXPECT_EQ(actual.converter.showProgress, expected.converter.showProgress);
+    EXPECT_EQ(actual.notes, expected.notes);
+}
+
 TEST(JobSettingsTest, EveryKeyArrives) {
     std::string error;
     const auto settings = parseJobSettings(kEveryKey, error);
     ASSERT_TRUE(settings) << error;
-    const PdfJobSettings& pdf = settings->pdf;
-    EXPECT_TRUE(pdf.enabled);
-    EXPECT_EQ(pdf.multipage, 0u);
-    EXPECT_EQ(pdf.pageLayout, 3u);
-    EXPECT_EQ(pdf.pageMode, 5u);
-    EXPECT_TRUE(pdf.grayscale);
-    EXPECT_TRUE(pdf.blackAndWhite);
-    EXPECT_TRUE(pdf.security);
-    EXPECT_EQ(pdf.encryptionLevel, 4u);
-    EXPECT_TRUE(pdf.userPasswordEnabled);
-    EXPECT_EQ(pdf.userPassword, "u\\ser");
-    EXPECT_TRUE(pdf.ownerPasswordEnabled);
-    EXPECT_EQ(pdf.ownerPassword, "own=er");
-    EXPECT_TRUE(pdf.allowPrinting);
-    EXPECT_TRUE(pdf.allowCopying);
-    EXPECT_TRUE(pdf.allowChanging);
-    EXPECT_TRUE(pdf.allowCommenting);
-    EXPECT_EQ(pdf.title, "T (1)");
-    EXPECT_EQ(pdf.author, "\xE5\xB1\xB1\xE7\x94\xB0");
-    EXPECT_EQ(pdf.subject, "S");
-    EXPECT_EQ(pdf.keywords, "one\ntwo\r");
-    EXPECT_EQ(pdf.producer, "P");
-    EXPECT_EQ(pdf.creator, "C");
-    EXPECT_EQ(settings->converter.pagesPerSheet, 16u);
-    EXPECT_TRUE(settings->converter.drawBorders);
-    EXPECT_EQ(settings->converter.threads, 4294967295u);
-    EXPECT_FALSE(settings->converter.showProgress);
-    EXPECT_EQ(settings->notes, (std::vector<std::string>{"the pre-processor failed", "a\\b"}));
+    expectSettings(*settings, JobSettings{
+                                  .pdf = {.enabled = true,
+                                          .multipage = 0,
+                                          .pageLayout = 3,
+                                          .pageMode = 5,
+                                          .grayscale = true,
+                                          .blackAndWhite = true,
+                                          .security = true,
+                                          .encryptionLevel = 4,
+                                          .userPasswordEnabled = true,
+                                          .userPassword = "u\\ser",
+                                          .ownerPasswordEnabled = true,
+                                          .ownerPassword = "own=er",
+                                          .allowPrinting = true,
+                                          .allowCopying = true,
+                                          .allowChanging = true,
+                                          .allowCommenting = true,
+                                          .title = "T (1)",
+                                          .author = "\xE5\xB1\xB1\xE7\x94\xB0",
+                                          .subject = "S",
+                                          .keywords = "one\ntwo\r",
+                                          .producer = "P",
+                                          .creator = "C"},
+                                  .converter = {.pagesPerSheet = 16,
+                                                .drawBorders = true,
+                                                .threads = 4294967295u,
+                                                .showProgress = false},
+                                  .notes = {"the pre-processor failed", "a\\b"},
+                              });
 }
 
+// The defaults are written out here, not taken from the structures: a changed default is caught.
 TEST(JobSettingsTest, MissingKeysTakeTheDriverSettingsDefaults) {
     std::string error;
     const auto settings = parseJobSettings("tandora-settings 1\nsomething.new=x\n", error);
     ASSERT_TRUE(settings) << error;
-    const PdfJobSettings& pdf = settings->pdf;
-    EXPECT_FALSE(pdf.enabled);
-    EXPECT_EQ(pdf.multipage, 1u);
-    EXPECT_EQ(pdf.pageLayout, 0u);
-    EXPECT_EQ(pdf.pageMode, 0u);
-    EXPECT_FALSE(pdf.grayscale || pdf.blackAndWhite || pdf.security || pdf.userPasswordEnabled ||
-                 pdf.ownerPasswordEnabled || pdf.allowPrinting || pdf.allowCopying || pdf.allowChanging ||
-                 pdf.allowCommenting);
-    EXPECT_EQ(pdf.encryptionLevel, 0u);
-    EXPECT_EQ(pdf.userPassword + pdf.ownerPassword + pdf.title + pdf.author + pdf.subject + pdf.keywords +
-                  pdf.producer + pdf.creator,
-              "");
-    EXPECT_EQ(settings->converter.pagesPerSheet, 1u);
-    EXPECT_FALSE(settings->converter.drawBorders);
-    EXPECT_EQ(settings->converter.threads, 1u);
-    EXPECT_TRUE(settings->converter.showProgress);
-    EXPECT_TRUE(settings->notes.empty());
+    expectSettings(
+        *settings,
+        JobSettings{
+            .pdf = {.enabled = false,
+                    .multipage = 1,
+                    .pageLayout = 0,
+                    .pageMode = 0,
+                    .grayscale = false,
+                    .blackAndWhite = false,
+                    .security = false,
+                    .encryptionLevel = 0,
+                    .userPasswordEnabled = false,
+                    .userPassword = "",
+                    .ownerPasswordEnabled = false,
+                    .ownerPassword = "",
+                    .allowPrinting = false,
+                    .allowCopying = false,
+                    .allowChanging = false,
+                    .allowCommenting = false,
+                    .title = "",
+                    .author = "",
+                    .subject = "",
+                    .keywords = "",
+                    .producer = "",
+                    .creator = ""},
+            .converter = {.pagesPerSheet = 1, .drawBorders = false, .threads = 1, .showProgress = true},
+            .notes = {},
+        });
 }
 
 TEST(JobSettingsTest, WindowsLineEndsAndAnEmptyValueAreRead) {
